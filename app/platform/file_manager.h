@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace quillory::platform {
+
+class FileManager {
+public:
+    virtual ~FileManager() = default;
+    // Runs the command that shows `folder`, with the path as its only argument, and completes
+    // with its exit code once it has ended. Throws when the command cannot be started.
+    virtual QCoro::Task<int> showFolder(QString folder) = 0;
+};
+
+}  // namespace quillory::platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/platform.h"
+
+class QMainWindow;
+
+namespace quillory::screen {
+
+// The app's entry: puts the application root into `window`. `platform` outlives the window.
+void runApp(QMainWindow& window, platform::Platform& platform);
+
+}  // namespace quillory::screen

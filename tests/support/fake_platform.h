@@ -1,0 +1,132 @@
+#pragma once
+// Fakes of every platform service. Each finishes at once with what the test set up, and
+// records what it was asked.
+
+#include "platform/platform.h"
+
+#include <QMap>
+#include <QStringList>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quillory::test {
+
+class FakeFileDialogs : public platform::FileDialogs {
+public:
+    // Answers, taken in order; an empty queue answers "cancelled".
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    // When set, chooseFolder throws this message.
+    std::optional<QString> folderError;
+    std::optional<QString> saveError;
+    int openCalls = 0;
+    int folderCalls = 0;
+    int saveCalls = 0;
+    QString lastOpenTitle;
+    QStringList lastOpenExtensions;
+    QString lastSaveTitle;
+    QString lastSaveProposedName;
+    QStringList lastSaveExtensions;
+
+    QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override;
+    QCoro::Task<std::optional<QString>> chooseFolder() override;
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName,
+                                                 QStringList extensions) override;
+};
+
+class FakeBookmarks : public platform::Bookmarks {
+public:
+    // make() gives "bm:" + folder unless makeError is set.
+    std::optional<QString> makeError;
+    // resolve() strips "bm:" unless resolveError is set.
+    std::optional<QString> resolveError;
+    bool startAnswer = true;
+    bool stopAnswer = true;
+    std::optional<QString> startError;
+    std::optional<QString> stopError;
+    QStringList started;  // folders access was started for
+    QStringList stopped;
+    int resolveCalls = 0;
+
+    QCoro::Task<QString> make(QString folder) override;
+    QCoro::Task<QString> resolve(QString bookmark) override;
+    QCoro::Task<bool> startAccess(QString folder) override;
+    QCoro::Task<bool> stopAccess(QString folder) override;
+};
+
+class FakePackageInfo : public platform::PackageInfo {
+public:
+    QString versionText = QStringLiteral("1.4.2+17");
+    bool fail = false;
+    QCoro::Task<QString> version() override;
+};
+
+class FakeStandardFolders : public platform::StandardFolders {
+public:
+    QString root = QStringLiteral("/tmp");
+    QString documents() const override { return root; }
+    QString appData() const override { return root; }
+    QString cache() const override { return root; }
+};
+
+class FakePreferences : public platform::Preferences {
+public:
+    QMap<QString, QString> values;
+    // Keys whose write throws a FileSystemError.
+    QStringList failingWrites;
+    // When set, reads never complete (the coroutine waits on a signal that never comes).
+    bool hangReads = false;
+    int writes = 0;
+    QStringList writtenKeys;  // in order of writing
+
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<void> write(QString key, QString value) override;
+    QCoro::Task<void> remove(QString key) override;
+};
+
+class FakeUrlOpener : public platform::UrlOpener {
+public:
+    std::vector<QUrl> opened;
+    bool open(const QUrl& url) override {
+        opened.push_back(url);
+        return true;
+    }
+};
+
+class FakeFileManager : public platform::FileManager {
+public:
+    int exitCode = 0;
+    std::optional<QString> startError;
+    QStringList shown;
+    QCoro::Task<int> showFolder(QString folder) override;
+};
+
+class FakeClock : public platform::Clock {
+public:
+    platform::LocalDateTime current{2024, 3, 15, 10, 20, 30, 123456};
+    std::vector<std::chrono::milliseconds> waits;
+    platform::LocalDateTime now() const override { return current; }
+    QCoro::Task<void> wait(std::chrono::milliseconds duration) override;
+};
+
+// A Platform whose services are the fakes above; the raw pointers stay valid as long as the
+// Platform lives.
+struct FakePlatform {
+    platform::Platform platform;
+    FakeFileDialogs* fileDialogs = nullptr;
+    FakeBookmarks* bookmarks = nullptr;
+    FakePackageInfo* packageInfo = nullptr;
+    FakeStandardFolders* standardFolders = nullptr;
+    FakePreferences* preferences = nullptr;
+    FakeUrlOpener* urlOpener = nullptr;
+    FakeFileManager* fileManager = nullptr;
+    FakeClock* clock = nullptr;
+
+    FakePlatform();
+};
+
+}  // namespace quillory::test
