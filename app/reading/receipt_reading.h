@@ -1,0 +1,42 @@
+#pragma once
+// Reading one receipt: from a PDF file (or an already extracted text) to the text shown and
+// the proposals. Pure and thread-safe: the app runs it on a worker thread.
+
+#include <QString>
+#include <QStringList>
+
+namespace quillory::reading {
+
+enum class ReadState { Read, NoText, Failed, Rejected };
+
+struct ReceiptReading {
+    ReadState state = ReadState::Failed;
+    // Read: the normalised, repaired text; NoText: the no-text notice; Failed and Rejected:
+    // the message shown ("エラー: …").
+    QString shownText;
+    // The normalised, repaired text of the whole document ("" when Failed or Rejected).
+    QString text;
+    QStringList dates;    // empty unless Read
+    QStringList amounts;  // empty unless Read
+    QString vendor;       // "" unless Read
+};
+
+// True when the lower-cased path ends with ".pdf".
+bool hasPdfExtension(const QString& path);
+
+// "エラー: PDFファイルではありません ({path})".
+QString notPdfMessage(const QString& path);
+
+// The notice shown for a PDF without any text.
+QString noTextNotice();
+
+// Normalises and repairs the extracted buffer (every page's text followed by "\n"), applies
+// the no-text test and runs the three extractors: state Read or NoText.
+ReceiptReading analyseText(const QString& extracted);
+
+// Reads the file at `path` whole, extracts every page's text through the PDF engine and
+// analyses it: state Read, NoText or Failed (with the file system's or the engine's message).
+// Does not test the extension.
+ReceiptReading readReceiptFile(const QString& path);
+
+}  // namespace quillory::reading
