@@ -1,0 +1,32 @@
+#include "screen/preview/pdf_page_source.h"
+
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QThread>
+
+namespace quillory::screen {
+
+LoadedPdf loadPdf(const QString& path, QThread* owner) {
+    auto document = std::make_unique<QPdfDocument>();
+    if (document->load(path) != QPdfDocument::Error::None || document->pageCount() <= 0) {
+        return {};
+    }
+    LoadedPdf loaded;
+    for (int i = 0; i < document->pageCount(); ++i) {
+        loaded.pageSizes.append(document->pagePointSize(i));
+    }
+    document->moveToThread(owner);
+    // deleteLater runs the destructor on the owner's thread whoever drops the last reference.
+    loaded.document = std::shared_ptr<QPdfDocument>(document.release(),
+                                                    [](QPdfDocument* d) { d->deleteLater(); });
+    return loaded;
+}
+
+QImage renderPdfPage(const std::shared_ptr<QPdfDocument>& document, int pageIndex,
+                     QSize imageSize) {
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    return document->render(pageIndex, imageSize, options);
+}
+
+}  // namespace quillory::screen

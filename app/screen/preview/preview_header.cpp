@@ -1,0 +1,122 @@
+#include "screen/preview/preview_header.h"
+
+#include "screen/preview/elided_label.h"
+#include "screen/preview/preview_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace quillory::screen {
+
+namespace {
+
+const QColor kBand(0x42, 0x42, 0x42);
+const QColor kIconColour(255, 255, 255, 178);
+constexpr double kCornerRadius = 10.0;
+constexpr int kIconSize = 18;
+
+QToolButton* headerButton(const QIcon& icon, const QString& tip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 3px; border-radius: 4px; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 30); }"));
+    return button;
+}
+
+}  // namespace
+
+PreviewHeader::PreviewHeader(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(kHeight);
+    setCursor(Qt::OpenHandCursor);
+    const qreal ratio = devicePixelRatioF();
+
+    auto* handle = new QLabel(this);
+    handle->setPixmap(preview_icons::dragHandle(kIconColour, kIconSize, ratio)
+                          .pixmap(QSize(kIconSize, kIconSize), ratio));
+    handle->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    title_ = new ElidedLabel(title(), this);
+    title_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = title_->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    title_->setPalette(palette);
+    QFont font = title_->font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    title_->setFont(font);
+
+    fitPage_ = headerButton(preview_icons::fitPage(kIconColour, kIconSize, ratio),
+                            QStringLiteral("ページ全体を表示"), this);
+    close_ = headerButton(preview_icons::close(kIconColour, kIconSize, ratio),
+                          QStringLiteral("閉じる"), this);
+    connect(fitPage_, &QToolButton::clicked, this, &PreviewHeader::fitPageClicked);
+    connect(close_, &QToolButton::clicked, this, &PreviewHeader::closeClicked);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 4, 0);
+    layout->setSpacing(4);
+    layout->addWidget(handle);
+    layout->addWidget(title_, 1);
+    layout->addWidget(fitPage_);
+    layout->addWidget(close_);
+}
+
+QString PreviewHeader::title() {
+    return QStringLiteral("📄 領収書プレビュー(ドラッグで移動、Wクリックで拡大)");
+}
+
+void PreviewHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Rounded above, square below where the page view follows.
+    QPainterPath band;
+    const QRectF area(rect());
+    band.addRoundedRect(area, kCornerRadius, kCornerRadius);
+    band.addRect(area.adjusted(0, kCornerRadius, 0, 0));
+    painter.fillPath(band.simplified(), kBand);
+}
+
+void PreviewHeader::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragging_ = true;
+    lastGlobal_ = event->globalPosition();
+    setCursor(Qt::ClosedHandCursor);
+    event->accept();
+}
+
+void PreviewHeader::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF delta = event->globalPosition() - lastGlobal_;
+    lastGlobal_ = event->globalPosition();
+    event->accept();
+    if (!delta.isNull()) {
+        Q_EMIT dragged(delta);
+    }
+}
+
+void PreviewHeader::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        setCursor(Qt::OpenHandCursor);
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace quillory::screen

@@ -1,0 +1,46 @@
+#pragma once
+// The preview panel's dark header: drag handle, title, fit-page and close buttons. Dragging
+// it reports each pointer movement.
+
+#include <QPointF>
+#include <QWidget>
+
+class QToolButton;
+
+namespace quillory::screen {
+
+class ElidedLabel;
+
+class PreviewHeader : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kHeight = 36;
+
+    explicit PreviewHeader(QWidget* parent = nullptr);
+
+    static QString title();
+    ElidedLabel* titleLabel() const { return title_; }
+    QToolButton* fitPageButton() const { return fitPage_; }
+    QToolButton* closeButton() const { return close_; }
+
+Q_SIGNALS:
+    void dragged(QPointF delta);
+    void fitPageClicked();
+    void closeClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    ElidedLabel* title_;
+    QToolButton* fitPage_;
+    QToolButton* close_;
+    bool dragging_ = false;
+    QPointF lastGlobal_;
+};
+
+}  // namespace quillory::screen

@@ -1,0 +1,63 @@
+#include "screen/preview/preview_resize_grip.h"
+
+#include "screen/preview/preview_geometry.h"
+#include "screen/preview/preview_icons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quillory::screen {
+
+PreviewResizeGrip::PreviewResizeGrip(Corner corner, QWidget* parent)
+    : QWidget(parent), corner_(corner) {
+    const int side = int(kPreviewGripSize);
+    setFixedSize(side, side);
+    setCursor(corner == Corner::LowerRight ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+}
+
+void PreviewResizeGrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    const int iconSize = 16;
+    const QIcon icon = preview_icons::openInFull(QColor(0, 0, 0, 150), iconSize,
+                                                 devicePixelRatioF(), corner_ == Corner::LowerLeft);
+    const QRect area((width() - iconSize) / 2, (height() - iconSize) / 2, iconSize, iconSize);
+    icon.paint(&painter, area);
+}
+
+void PreviewResizeGrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    dragging_ = true;
+    lastGlobal_ = event->globalPosition();
+    event->accept();
+}
+
+void PreviewResizeGrip::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF delta = event->globalPosition() - lastGlobal_;
+    lastGlobal_ = event->globalPosition();
+    event->accept();
+    if (!delta.isNull()) {
+        Q_EMIT dragged(delta);
+    }
+}
+
+void PreviewResizeGrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragging_) {
+        dragging_ = false;
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace quillory::screen

@@ -1,0 +1,34 @@
+#pragma once
+// A 22 × 22 grip over one lower corner of the preview panel; dragging it reports each
+// pointer movement.
+
+#include <QPointF>
+#include <QWidget>
+
+namespace quillory::screen {
+
+class PreviewResizeGrip : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Corner { LowerLeft, LowerRight };
+
+    explicit PreviewResizeGrip(Corner corner, QWidget* parent = nullptr);
+    Corner corner() const { return corner_; }
+
+Q_SIGNALS:
+    void dragged(QPointF delta);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Corner corner_;
+    bool dragging_ = false;
+    QPointF lastGlobal_;
+};
+
+}  // namespace quillory::screen
