@@ -1,0 +1,91 @@
+// Year and month folders cut from the date, and file names that must stay in their folder.
+#include "filing/month_folder.h"
+#include "platform/errors.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace quillory::filing {
+namespace {
+
+TEST(MonthFolderTest, dates_giveYearAndMonthBelowTheSaveFolderOrAreRefused) {
+    struct Row {
+        const char* name;
+        QString date;
+        std::optional<MonthFolder> expected;  // nothing: refused
+    };
+    const QString save = QStringLiteral("/home/u/領収書");
+    const Row rows[] = {
+        {"full date", "20240315", MonthFolder{"2024", "03", "/home/u/領収書/2024/03"}},
+        {"six characters are enough", "202412",
+         MonthFolder{"2024", "12", "/home/u/領収書/2024/12"}},
+        {"longer text keeps only its first six", "20240315extra",
+         MonthFolder{"2024", "03", "/home/u/領収書/2024/03"}},
+        {"other characters are taken as typed", "abcdefgh",
+         MonthFolder{"abcd", "ef", "/home/u/領収書/abcd/ef"}},
+        {"dots inside a longer part are a plain name", "..2403",
+         MonthFolder{"..24", "03", "/home/u/領収書/..24/03"}},
+        {"five characters", "20243", std::nullopt},
+        {"empty", "", std::nullopt},
+        {"slash in the year", "20/40315", std::nullopt},
+        {"slash in the month", "2024/315", std::nullopt},
+        {"month of two dots", "2024..15", std::nullopt},
+        {"NUL in the month", QStringLiteral("2024") + QChar(u'\0') + QStringLiteral("315"),
+         std::nullopt},
+        {"NUL in the year", QStringLiteral("20") + QChar(u'\0') + QStringLiteral("40315"),
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.expected) {
+            const MonthFolder folder = monthFolderFor(save, row.date);
+            EXPECT_EQ(folder.year, row.expected->year);
+            EXPECT_EQ(folder.month, row.expected->month);
+            EXPECT_EQ(folder.path, row.expected->path);
+        } else {
+            EXPECT_THROW(monthFolderFor(save, row.date), platform::Error);
+        }
+    }
+}
+
+TEST(MonthFolderTest, fileNames_thatWouldLeaveTheFolderAreRefused) {
+    struct Row {
+        const char* name;
+        QString fileName;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"ordinary name", "20240315_1200_セブン.pdf", true},
+        {"leading dots inside a name", "..pdf", true},
+        {"three dots", "...", true},
+        {"blank inside", "a b.pdf", true},
+        {"empty", "", false},
+        {"dot", ".", false},
+        {"two dots", "..", false},
+        {"slash", "a/b.pdf", false},
+        {"climbing up", "../x.pdf", false},
+        {"NUL", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b.pdf"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.accepted) {
+            EXPECT_NO_THROW(checkFileName(row.fileName));
+        } else {
+            EXPECT_THROW(checkFileName(row.fileName), platform::Error);
+        }
+    }
+}
+
+TEST(MonthFolderTest, refusedNameWithNul_showsItVisibly) {
+    try {
+        checkFileName(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b.pdf"));
+        FAIL() << "expected a refusal";
+    } catch (const platform::Error& error) {
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("a\\0b.pdf")))
+            << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(QChar(u'\0')));
+    }
+}
+
+}  // namespace
+}  // namespace quillory::filing
