@@ -1,0 +1,26 @@
+#pragma once
+// The two JSON forms of the favourites list: the compact stored form kept in the preferences,
+// and the exchange file the user exports and imports. Pure functions.
+
+#include "platform/local_time.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quillory::vendors {
+
+// `["a","b"]`: no blanks, letters outside ASCII unescaped.
+QString storedFormText(const QStringList& names);
+
+// The names of a stored form; an empty list for anything that is not a JSON array of strings.
+QStringList parseStoredForm(const QString& text);
+
+// The exchange file's text: two-blank layout, UTF-8 letters unescaped, no final line break.
+QString exchangeFileText(const QStringList& names, const platform::LocalDateTime& exportedAt);
+
+// The names of an exchange file. Throws FormatError for a JSON syntax error, a file of another
+// app or a missing "favorites" array; throws Error when the top level is not an object or a
+// name is not a string.
+QStringList parseExchangeFile(const QString& text);
+
+}  // namespace quillory::vendors

@@ -1,0 +1,240 @@
+#include "settings_screen.h"
+
+#include "vendors/vendor_icons.h"
+#include "vendors/vendor_tile.h"
+#include "vendors/widget_prompts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quillory::vendors {
+
+namespace {
+
+const QColor kPrimary(0x19, 0x76, 0xD2);
+const QColor kGrey(0x61, 0x61, 0x61);
+
+QLabel* heading(const QString& text, double scale, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* smallLine(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+
+QToolButton* rowButton(Glyph glyph, const QString& tip, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(glyphIcon(glyph, kGrey, 18));
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
+                               std::chrono::milliseconds loadLimit)
+    : QWidget(parent) {
+    if (services.prompts == nullptr) {
+        ownPrompts_ = std::make_unique<WidgetPrompts>(this);
+    }
+    FavoritePrompts& prompts = services.prompts != nullptr ? *services.prompts : *ownPrompts_;
+    state_ = new SettingsScreenState(services, prompts, loadLimit, this);
+
+    // Top bar.
+    auto* back = new QToolButton(this);
+    back->setObjectName(QStringLiteral("back"));
+    back->setIcon(glyphIcon(Glyph::BackArrow, QColor(0x21, 0x21, 0x21), 22));
+    back->setIconSize(QSize(22, 22));
+    back->setToolTip(QStringLiteral("戻る"));
+    back->setAutoRaise(true);
+    auto* title = heading(QStringLiteral("設定"), 1.4, this);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("topBar"));
+    bar->setStyleSheet(QStringLiteral("QWidget#topBar { border-bottom: 1px solid #E0E0E0; }"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(8, 8, 16, 8);
+    barLayout->addWidget(back);
+    barLayout->addWidget(title, 1);
+
+    // Page 0: loading.
+    auto* loading = new QWidget(this);
+    auto* spinner = new QProgressBar(loading);
+    spinner->setObjectName(QStringLiteral("loadingIndicator"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(200);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addStretch(1);
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    loadingLayout->addStretch(1);
+
+    // Page 1: favourites and hint.
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(24, 24, 24, 24);
+    pageLayout->setSpacing(12);
+    pageLayout->addWidget(heading(QStringLiteral("⭐ お気に入り取引先"), 1.3, page));
+
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("favoritesCard"));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#favoritesCard { background: white; border: 1px solid #E0E0E0;"
+                       " border-radius: 8px; }"));
+    cardLayout_ = new QVBoxLayout(card);
+    cardLayout_->setContentsMargins(16, 12, 16, 16);
+    cardLayout_->setSpacing(8);
+    auto* line = new QFrame(card);
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    cardLayout_->addWidget(line);
+
+    auto* add =
+        new QPushButton(glyphIcon(Glyph::Plus, Qt::white, 18), QStringLiteral("追加"), card);
+    add->setObjectName(QStringLiteral("addFavorite"));
+    add->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: #1976D2; color: white; border: none;"
+                       " border-radius: 6px; padding: 8px 12px; }"
+                       "QPushButton:hover { background-color: #1565C0; }"));
+    auto* exportButton = new QPushButton(glyphIcon(Glyph::Upload, kPrimary, 18),
+                                         QStringLiteral("エクスポート"), card);
+    exportButton->setObjectName(QStringLiteral("exportFavorites"));
+    auto* importButton = new QPushButton(glyphIcon(Glyph::Download, kPrimary, 18),
+                                         QStringLiteral("インポート"), card);
+    importButton->setObjectName(QStringLiteral("importFavorites"));
+    const QString outlined = QStringLiteral(
+        "QPushButton { background: transparent; color: #1976D2; border: 1px solid #1976D2;"
+        " border-radius: 6px; padding: 7px 12px; }"
+        "QPushButton:hover { background-color: #E3F2FD; }");
+    exportButton->setStyleSheet(outlined);
+    importButton->setStyleSheet(outlined);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    for (QPushButton* button : {add, exportButton, importButton}) {
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        buttons->addWidget(button, 1);
+    }
+    cardLayout_->addLayout(buttons);
+    pageLayout->addWidget(card);
+
+    pageLayout->addSpacing(12);
+    pageLayout->addWidget(heading(QStringLiteral("💡 ヒント"), 1.15, page));
+    auto* hint = new QFrame(page);
+    hint->setObjectName(QStringLiteral("hintCard"));
+    hint->setStyleSheet(
+        QStringLiteral("QFrame#hintCard { background-color: #E3F2FD; border-radius: 8px; }"));
+    auto* hintLayout = new QVBoxLayout(hint);
+    hintLayout->setContentsMargins(16, 14, 16, 14);
+    hintLayout->setSpacing(4);
+    auto* hintTitle = new QLabel(QStringLiteral("💾 パソコン買い替えに備えて"), hint);
+    QFont bold = hintTitle->font();
+    bold.setBold(true);
+    hintTitle->setFont(bold);
+    hintLayout->addWidget(hintTitle);
+    hintLayout->addSpacing(4);
+    hintLayout->addWidget(
+        smallLine(QStringLiteral("エクスポートして JSON ファイルを Dropbox など"), hint));
+    hintLayout->addWidget(smallLine(QStringLiteral("クラウドストレージに保存しておくと、"), hint));
+    hintLayout->addWidget(
+        smallLine(QStringLiteral("新しい Mac でもインポートで復元できます。"), hint));
+    pageLayout->addWidget(hint);
+    pageLayout->addStretch(1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(loading);
+    pages_->addWidget(scroll);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(pages_, 1);
+
+    connect(back, &QToolButton::clicked, this, &SettingsScreen::closeRequested);
+    connect(add, &QPushButton::clicked, state_, [this] { state_->_showAddFavoriteInputDialog(); });
+    connect(exportButton, &QPushButton::clicked, state_, [this] { state_->_exportFavorites(); });
+    connect(importButton, &QPushButton::clicked, state_, [this] { state_->_importFavorites(); });
+    connect(state_, &SettingsScreenState::changed, this, &SettingsScreen::refresh);
+
+    refresh();
+    state_->start();
+}
+
+SettingsScreen::~SettingsScreen() = default;
+
+void SettingsScreen::refresh() {
+    pages_->setCurrentIndex(state_->_loadingFavorites ? 0 : 1);
+    // The old rows may hold the button whose click led here: delete them later.
+    if (rows_ != nullptr) {
+        rows_->hide();
+        rows_->deleteLater();
+    }
+    rows_ = buildRows();
+    cardLayout_->insertWidget(0, rows_);
+}
+
+QWidget* SettingsScreen::buildRows() {
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("favoriteRows"));
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    if (state_->_favorites.isEmpty()) {
+        auto* empty = new QLabel(QStringLiteral("お気に入りはまだ登録されていません"), rows);
+        empty->setObjectName(QStringLiteral("emptyFavorites"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        empty->setContentsMargins(0, 16, 0, 16);
+        layout->addWidget(empty);
+        return rows;
+    }
+    for (const QString& name : state_->_favorites) {
+        auto* row = new QWidget(rows);
+        row->setObjectName(QStringLiteral("favoriteRow"));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(4, 2, 0, 2);
+        auto* label = new QLabel(name, row);
+        label->setObjectName(QStringLiteral("favoriteName"));
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setFont(vendorNameFont(label->font()));
+        auto* edit =
+            rowButton(Glyph::Pencil, QStringLiteral("編集"), QStringLiteral("editFavorite"), row);
+        auto* remove =
+            rowButton(Glyph::Cross, QStringLiteral("削除"), QStringLiteral("removeFavorite"), row);
+        rowLayout->addWidget(label, 1);
+        rowLayout->addWidget(edit);
+        rowLayout->addWidget(remove);
+        connect(edit, &QToolButton::clicked, state_, [this, name] { state_->_editFavorite(name); });
+        connect(remove, &QToolButton::clicked, state_,
+                [this, name] { state_->_removeFromFavorites(name); });
+        layout->addWidget(row);
+    }
+    return rows;
+}
+
+}  // namespace quillory::vendors

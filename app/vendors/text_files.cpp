@@ -1,0 +1,81 @@
+#include "text_files.h"
+
+#include "platform/errors.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+#include <optional>
+
+namespace quillory::vendors {
+
+namespace {
+
+struct ReadResult {
+    QString text;
+    std::optional<QString> error;
+};
+
+ReadResult readOnWorker(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {{}, file.errorString()};
+    }
+    if (file.size() > kMaxTextFileBytes) {
+        return {{}, QStringLiteral("ファイルが大きすぎます")};
+    }
+    // Read at most one byte past the limit: a file that grows or lies about its size is still
+    // refused without reading it all.
+    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return {{}, file.errorString()};
+    }
+    if (bytes.size() > kMaxTextFileBytes) {
+        return {{}, QStringLiteral("ファイルが大きすぎます")};
+    }
+    // Stateless: a sequence cut off at the end of the file counts as an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return {{}, QStringLiteral("UTF-8 のテキストとして読めません")};
+    }
+    return {std::move(text), std::nullopt};
+}
+
+std::optional<QString> writeOnWorker(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QCoro::Task<QString> readUtf8File(QString path) {
+    ReadResult result = co_await QtConcurrent::run(readOnWorker, path);
+    if (result.error) {
+        throw platform::FileSystemError(*result.error, path);
+    }
+    co_return std::move(result.text);
+}
+
+QCoro::Task<void> writeUtf8FileAtomically(QString path, QString text) {
+    const std::optional<QString> error =
+        co_await QtConcurrent::run(writeOnWorker, path, text.toUtf8());
+    if (error) {
+        throw platform::FileSystemError(*error, path);
+    }
+}
+
+}  // namespace quillory::vendors

@@ -1,0 +1,64 @@
+#pragma once
+// The vendor picker's state while it is open: the query, the favourites and the lists the
+// dialog shows. Includes no widget headers.
+
+#include "vendors/favorite_flows.h"
+#include "vendors/favorite_vendors_storage.h"
+#include "vendors/vendor_search.h"
+#include "vendors/vendor_services.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace quillory::vendors {
+
+class VendorPickerDialogState : public QObject {
+    Q_OBJECT
+public:
+    // `prompts` outlives this state (the dialog owns both).
+    VendorPickerDialogState(VendorServices services, FavoritePrompts& prompts,
+                            VendorCounts vendorCounts, QStringList builtInVendors,
+                            QObject* parent = nullptr);
+
+    // The dialog's configuration.
+    const QStringList builtInVendors;
+    const VendorCounts vendorCounts;
+
+    // Fields.
+    FavoriteVendorsStorage _storage;
+    QString _searchQuery;
+    QStringList _favorites;
+    bool _favoritesLoaded = false;
+
+    // The three lists of one redraw.
+    QStringList favoritesShown() const { return matchingNames(_favorites, _searchQuery); }
+    VendorCounts historyShown() const { return matchingHistory(vendorCounts, _searchQuery); }
+    QStringList builtInShown() const { return matchingNames(builtInVendors, _searchQuery); }
+    // The no-results hint replaces the sections.
+    bool showsNoResults() const;
+
+    // The search field's listener.
+    void setSearchQuery(const QString& query);
+    // Ends the dialog with `name`.
+    void choose(const QString& name);
+
+    // Operations; each catches its own failures, so a caller may drop the task.
+    QCoro::Task<void> _loadFavorites();
+    QCoro::Task<void> _showAddFavoriteInputDialog();
+    QCoro::Task<void> _addToFavorites(QString name);
+    QCoro::Task<void> _removeFromFavorites(QString name);
+    QCoro::Task<void> _exportFavorites();
+    QCoro::Task<void> _importFavorites();
+
+Q_SIGNALS:
+    void changed();
+    void chosen(const QString& name);
+
+private:
+    FavoriteFlowContext flowContext();
+
+    VendorServices services_;
+    FavoritePrompts& prompts_;
+};
+
+}  // namespace quillory::vendors

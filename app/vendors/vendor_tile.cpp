@@ -1,0 +1,72 @@
+#include "vendor_tile.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace quillory::vendors {
+
+QFont vendorNameFont(const QFont& base) {
+    QFont font = base;
+    font.setFamilies({QStringLiteral("Courier"), QStringLiteral("Courier New"),
+                      QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
+                      QStringLiteral("Noto Sans Mono CJK JP")});
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    return font;
+}
+
+VendorTile::VendorTile(Kind kind, const QString& text, QWidget* parent)
+    : QFrame(parent), kind_(kind) {
+    setObjectName(QStringLiteral("vendorTile"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setStyleSheet(
+        QStringLiteral("QFrame#vendorTile { border-radius: 6px; }"
+                       "QFrame#vendorTile:hover { background-color: #EEF2F7; }"));
+    label_ = new QLabel(text, this);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (kind == Kind::AddRow) {
+        QFont font = label_->font();
+        font.setItalic(true);
+        label_->setFont(font);
+    } else {
+        label_->setFont(vendorNameFont(label_->font()));
+    }
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->addWidget(label_, 1);
+}
+
+QString VendorTile::text() const {
+    return label_->text();
+}
+
+void VendorTile::setTrailing(QWidget* widget) {
+    widget->setParent(this);
+    static_cast<QHBoxLayout*>(layout())->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void VendorTile::setLeading(QWidget* widget) {
+    widget->setParent(this);
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, widget, 0, Qt::AlignVCenter);
+}
+
+void VendorTile::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void VendorTile::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click) {
+        Q_EMIT clicked();
+    }
+}
+
+}  // namespace quillory::vendors

@@ -1,0 +1,42 @@
+#pragma once
+// One clickable row of the vendor picker: a vendor name in the Courier face and an optional
+// widget at its end.
+
+#include <QFrame>
+
+class QLabel;
+
+namespace quillory::vendors {
+
+class VendorTile : public QFrame {
+    Q_OBJECT
+public:
+    enum class Kind { Favorite, History, BuiltIn, AddRow };
+
+    VendorTile(Kind kind, const QString& text, QWidget* parent);
+
+    Kind kind() const { return kind_; }
+    QString text() const;
+    QLabel* label() const { return label_; }
+    // Takes `widget` at the row's end.
+    void setTrailing(QWidget* widget);
+    void setLeading(QWidget* widget);
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mousePressEvent(class QMouseEvent* event) override;
+    void mouseReleaseEvent(class QMouseEvent* event) override;
+
+private:
+    Kind kind_;
+    QLabel* label_;
+    bool pressed_ = false;
+};
+
+// The face vendor names are shown in: Courier, or the system's fixed-pitch face where it is
+// missing (the Japanese letters come from the font fallback).
+QFont vendorNameFont(const QFont& base);
+
+}  // namespace quillory::vendors
