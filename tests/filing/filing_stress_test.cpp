@@ -92,7 +92,11 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
     ASSERT_TRUE(root.isValid());
     test::FaultyFileSystem fs;
     test::FakeClock clock;
-    std::mt19937 random(20240315);
+    // QUILLORY_STRESS_SEED picks another run; the seed is printed with the counts.
+    bool seedGiven = false;
+    const int seedValue = qEnvironmentVariableIntValue("QUILLORY_STRESS_SEED", &seedGiven);
+    const std::uint32_t seed = seedGiven ? static_cast<std::uint32_t>(seedValue) : 20240315U;
+    std::mt19937 random(seed);
 
     const QString inbox = root.path() + QStringLiteral("/in");
     const QString month =
@@ -217,8 +221,8 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
     });
     EXPECT_EQ(warnings, counts[Outcome::LeftAtBoth]);
 
-    std::cout << "filing stress: " << kReceipts << " receipts, " << kNames << " names, "
-              << untouchable.size() << " files that must not change\n"
+    std::cout << "filing stress (seed " << seed << "): " << kReceipts << " receipts, " << kNames
+              << " names, " << untouchable.size() << " files that must not change\n"
               << "  moved by rename:            " << counts[Outcome::MovedByRename] << '\n'
               << "  moved by copy:              " << counts[Outcome::MovedByCopy] << '\n'
               << "  failed and left at source:  " << counts[Outcome::LeftAtSource] << '\n'
