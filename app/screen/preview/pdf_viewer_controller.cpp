@@ -10,6 +10,10 @@ namespace {
 
 // Bounds one axis of the translation: the document's extent `extent` (in view pixels) stays
 // inside a view of `viewExtent` when it fits, and covers it otherwise.
+QPointF centreOf(QSizeF size) {
+    return size.isValid() ? QPointF(size.width() / 2, size.height() / 2) : QPointF(0, 0);
+}
+
 double boundedTranslation(double translation, double extent, double viewExtent) {
     const double slack = viewExtent - extent;
     return std::clamp(translation, std::min(0.0, slack), std::max(0.0, slack));
@@ -35,7 +39,7 @@ std::optional<int> PdfViewerController::pageNumber() const {
     if (layout_.isEmpty()) {
         return std::nullopt;
     }
-    const QPointF centre = QRectF(QPointF(0, 0), viewSize_).center();
+    const QPointF centre = centreOf(viewSize_);
     const QPointF point = matrix_.inverted().map(centre);
     int best = 0;
     double bestDistance = std::numeric_limits<double>::max();
@@ -53,11 +57,11 @@ std::optional<int> PdfViewerController::pageNumber() const {
 }
 
 void PdfViewerController::zoomUp() {
-    zoomAt(QRectF(QPointF(0, 0), viewSize_).center(), kZoomStep);
+    zoomAt(centreOf(viewSize_), kZoomStep);
 }
 
 void PdfViewerController::zoomDown() {
-    zoomAt(QRectF(QPointF(0, 0), viewSize_).center(), 1.0 / kZoomStep);
+    zoomAt(centreOf(viewSize_), 1.0 / kZoomStep);
 }
 
 void PdfViewerController::zoomAt(QPointF viewPoint, double factor) {
@@ -77,7 +81,7 @@ std::optional<QTransform> PdfViewerController::calcMatrixForFit(int pageNumber) 
         std::clamp(std::min(viewSize_.width() / (page.width() + 2 * kPdfPageMargin),
                             viewSize_.height() / (page.height() + 2 * kPdfPageMargin)),
                    kMinZoom, kMaxZoom);
-    const QPointF translation = QRectF(QPointF(0, 0), viewSize_).center() - page.center() * zoom;
+    const QPointF translation = centreOf(viewSize_) - page.center() * zoom;
     return makeMatrixInSafeRange(QTransform(zoom, 0, 0, zoom, translation.x(), translation.y()));
 }
 
@@ -91,7 +95,7 @@ QTransform PdfViewerController::makeMatrixInSafeRange(const QTransform& matrix) 
     QPointF translation(matrix.dx(), matrix.dy());
     if (bounded != zoom) {
         // Keep the document point at the view's centre in place.
-        const QPointF centre = QRectF(QPointF(0, 0), viewSize_).center();
+        const QPointF centre = centreOf(viewSize_);
         const QPointF documentPoint = (centre - translation) / zoom;
         translation = centre - documentPoint * bounded;
     }
