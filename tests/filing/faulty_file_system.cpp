@@ -91,6 +91,7 @@ void FaultyFileSystem::renameNoReplace(const QString& source, const QString& tar
 
 void FaultyFileSystem::copyExclusive(const QString& source, const QString& target) {
     ++copyCalls;
+    copyThread = QThread::currentThread();
     using Stop = InterruptibleFileSystem::Stop;
     const qint64 half = real_->fileSize(source) / 2;
     real_->stop = Stop::Never;

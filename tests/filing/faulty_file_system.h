@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <QThread>
 #include <atomic>
 #include <optional>
 
@@ -40,7 +41,8 @@ public:
     mutable QStringList existenceChecks;
     int renameCalls = 0;
     std::atomic<int> copyCalls{0};
-    QStringList removed;  // paths of delete attempts, successful or not
+    std::atomic<QThread*> copyThread{nullptr};  // the thread the last copy ran on
+    QStringList removed;                        // paths of delete attempts, successful or not
 
     bool fileExists(const QString& path) const override;
     bool folderExists(const QString& path) const override;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <QTemporaryDir>
+#include <QThread>
 #include <stdexcept>
 
 namespace quillory::filing {
@@ -103,6 +104,14 @@ TEST_F(SafeMoveTest, renameRefused_copiesDeletesAndLogsTheFallback) {
     }
     EXPECT_EQ(fs.copyCalls.load(), 4);
     EXPECT_TRUE(clock.waits.empty());
+}
+
+TEST_F(SafeMoveTest, fallbackCopy_runsOffTheCallersThread) {
+    fs.renameErrno = EXDEV;
+    move();
+    ASSERT_NE(fs.copyThread.load(), nullptr);
+    EXPECT_NE(fs.copyThread.load(), QThread::currentThread());
+    EXPECT_EQ(readBytes(target), bytes);
 }
 
 TEST_F(SafeMoveTest, otherDevice_realRenameRefusedAndCopyFallbackMoves) {
