@@ -26,7 +26,9 @@ QImage renderPdfPage(const std::shared_ptr<QPdfDocument>& document, int pageInde
                      QSize imageSize) {
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    return document->render(pageIndex, imageSize, options);
+    // Converted here, off the UI thread: painting takes premultiplied images without copying.
+    return document->render(pageIndex, imageSize, options)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace quillory::screen

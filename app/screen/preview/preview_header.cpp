@@ -78,11 +78,11 @@ void PreviewHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Rounded above, square below where the page view follows.
-    QPainterPath band;
     const QRectF area(rect());
-    band.addRoundedRect(area, kCornerRadius, kCornerRadius);
-    band.addRect(area.adjusted(0, kCornerRadius, 0, 0));
-    painter.fillPath(band.simplified(), kBand);
+    QPainterPath corners;
+    corners.addRoundedRect(area, kCornerRadius, kCornerRadius);
+    painter.fillPath(corners, kBand);
+    painter.fillRect(area.adjusted(0, kCornerRadius, 0, 0), kBand);
 }
 
 void PreviewHeader::mousePressEvent(QMouseEvent* event) {

@@ -33,6 +33,9 @@ PreviewPanel::PreviewPanel(PreviewPanelModel& model, QWidget* parent)
       lowerLeft_(new PreviewResizeGrip(PreviewResizeGrip::Corner::LowerLeft, this)),
       lowerRight_(new PreviewResizeGrip(PreviewResizeGrip::Corner::LowerRight, this)),
       zoomInCursor_(preview_icons::zoomInCursor()) {
+    // A style sheet of the screen (say, a body background without a selector) would
+    // otherwise paint over the header's band and icons.
+    setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     if (parent != nullptr) {
         shadow_ = new PreviewShadow(parent);
     }
@@ -235,6 +238,7 @@ void PreviewPanel::moveEvent(QMoveEvent* event) {
 
 void PreviewPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    raise();  // above the body's own widgets, also those made after the panel
     followWithShadow();
 }
 
