@@ -1,0 +1,118 @@
+// Throughput of the receipt text analysis: NFKC and ditto repair, then dates, amounts and
+// vendor, over about 1 MB (UTF-8) of dense receipt-like text made here.
+#include <benchmark/benchmark.h>
+
+#include <QString>
+
+#include "reading/amounts.h"
+#include "reading/dates.h"
+#include "reading/normalise.h"
+#include "reading/vendor.h"
+
+namespace {
+
+using namespace quillory::reading;
+
+// "1,234,567".
+QString withThousands(int value) {
+    QString digits = QString::number(value);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) {
+        digits.insert(i, u',');
+    }
+    return digits;
+}
+
+// Every line holds dates, amounts, labels and vendor words; numbers change from line to line
+// so that the candidate lists keep growing. Some parts are full-width or half-width, as in
+// extracted receipts, so normalisation has work to do.
+QString receiptText(qsizetype utf8Bytes) {
+    QString text;
+    qsizetype bytes = 0;
+    for (int line = 0; bytes < utf8Bytes; ++line) {
+        const int day = line % 28 + 1;
+        const int month = line % 12 + 1;
+        const int amount = 1000 + line * 7 % 90000;
+        const QString row =
+            QStringLiteral(
+                "2024年%1月%2日 ご請求金額(税込) ¥%3 合計 ¥%4 小計 %5 消費税 %6 "
+                "Amazon.co.jp 注文番号 %7 2024/%1/%2 %8 %2, 2024 令和6年%1月%2日 "
+                "お買い上げ %9円 $%10.50 ｶﾞｿﾘﾝ代 １〃２３４ ㈱テスト 合計 JPY %4.00\n")
+                .arg(month)
+                .arg(day)
+                .arg(withThousands(amount + 110))
+                .arg(withThousands(amount))
+                .arg(amount - amount / 11)
+                .arg(amount / 11)
+                .arg(100000 + line)
+                .arg(QStringList{QStringLiteral("January"), QStringLiteral("March"),
+                                 QStringLiteral("October")}[line % 3])
+                .arg(withThousands(amount * 3))
+                .arg(line % 500 + 1);
+        text += row;
+        bytes += row.toUtf8().size();
+    }
+    return text;
+}
+
+const QString& benchText() {
+    static const QString kText = receiptText(1024 * 1024);
+    return kText;
+}
+
+void setBytes(benchmark::State& state) {
+    static const qsizetype kBytes = benchText().toUtf8().size();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+}
+
+void BM_WholeAnalysis(benchmark::State& state) {
+    const QString& raw = benchText();
+    for (auto _ : state) {
+        const QString text = normaliseReceiptText(raw);
+        benchmark::DoNotOptimize(extractDates(text));
+        benchmark::DoNotOptimize(extractAmounts(text));
+        benchmark::DoNotOptimize(detectVendor(text));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_WholeAnalysis)->Unit(benchmark::kMillisecond);
+
+void BM_Normalise(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(normaliseReceiptText(benchText()));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_Normalise)->Unit(benchmark::kMillisecond);
+
+void BM_Dates(benchmark::State& state) {
+    const QString text = normaliseReceiptText(benchText());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(extractDates(text));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_Dates)->Unit(benchmark::kMillisecond);
+
+void BM_Amounts(benchmark::State& state) {
+    const QString text = normaliseReceiptText(benchText());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(extractAmounts(text));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_Amounts)->Unit(benchmark::kMillisecond);
+
+// The vendor step at its slowest: no keyword anywhere, so every keyword scans the whole text.
+void BM_VendorWithoutMatch(benchmark::State& state) {
+    QString text = normaliseReceiptText(benchText());
+    text.replace(QStringLiteral("Amazon.co.jp"), QStringLiteral("Example Shop"));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(detectVendor(text));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_VendorWithoutMatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
