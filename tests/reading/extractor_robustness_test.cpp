@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "qt_printers.h"
 #include "reading/amounts.h"
@@ -113,6 +115,34 @@ TEST(ExtractorRobustness, manyDittoMarks_repairedLinearly) {
     const QString repaired = normaliseReceiptText(text);
     ASSERT_EQ(repaired.size(), text.size());
     EXPECT_EQ(repaired.left(8), QStringLiteral("1,1〃1,1〃"));
+}
+
+TEST(ExtractorRobustness, severalThreadsAtOnce_sameResultsAsOneThread) {
+    QString text;
+    for (int i = 0; i < 2000; ++i) {
+        text += QStringLiteral("2024/%1/%2 合計 ¥%3 小計 %4 $%5 Rakuten Card\n")
+                    .arg(i % 12 + 1)
+                    .arg(i % 28 + 1)
+                    .arg(i * 13 + 1)
+                    .arg(i + 1)
+                    .arg(i % 97 + 10);
+    }
+    const Analysis expected = analyse(text);
+    ASSERT_FALSE(expected.dates.isEmpty());
+    ASSERT_FALSE(expected.amounts.isEmpty());
+    std::vector<Analysis> results(4);
+    std::vector<std::thread> threads;
+    for (Analysis& result : results) {
+        threads.emplace_back([&text, &result] { result = analyse(text); });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const Analysis& result : results) {
+        EXPECT_EQ(result.dates, expected.dates);
+        EXPECT_EQ(result.amounts, expected.amounts);
+        EXPECT_EQ(result.vendor, QStringLiteral("楽天"));
+    }
 }
 
 }  // namespace
