@@ -8,7 +8,13 @@
 #include "vendors/vendor_services.h"
 
 #include <deque>
+#include <ostream>
 #include <vector>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace quillory::test {
 
