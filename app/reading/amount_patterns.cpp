@@ -29,12 +29,20 @@ constexpr std::array<QStringView, kAmountPatternCount> kSources = {
     uR"(\$\s*([\d, ]+?\d)(?:\.\d+)?(?!\d))",
 };
 
-// Tuned forms (PCRE2 syntax beyond ECMAScript: possessive "*+").
+// Tuned forms, in PCRE2 syntax beyond ECMAScript (possessive "*+" and "++", atomic "(?>").
+// Each yields the same groups with digits as its source, in the same order; the tests compare
+// the two on random receipt texts.
 //
-// Labels, subtotal, totals: the optional colon, note and yen sign never start with white space
-// or a digit, so when the greedy white space leaves no digit for the amount, giving some of it
-// back can only make the amount a run of blanks, which is dropped. The white space is taken
-// possessively instead, which keeps the attempt linear.
+// Labels, subtotal, totals, JPY: the optional colon, note and yen sign never start with white
+// space or a digit, so when the greedy white space leaves no digit for the amount, giving some
+// of it back can only make the amount a run of blanks, which is dropped. The white space is
+// taken possessively instead, which keeps the attempt linear.
+//
+// Tax: the same, except that the optional rate must be kept exactly when the literal form
+// would match after it, be it only with blanks: then it never falls back to reading the rate
+// itself as the amount. The look-ahead after "%" tests that (a digit or comma after the white
+// space and yen sign, or a blank in either stretch of white space), and the atomic group keeps
+// the decision.
 //
 // Amount before 円: 円 lies outside "[\d, ]", so the shortest run that ends before it is a
 // whole run of those characters; a match can only start where such a run starts, which the
@@ -42,11 +50,11 @@ constexpr std::array<QStringView, kAmountPatternCount> kSources = {
 constexpr std::array<QStringView, kAmountPatternCount> kTuned = {
     uR"((?:税込合計金額|合計金額|請求合計額|ご請求金額|ご請求額|請求額|請求金額)\s*+[:：]?\s*+(?:\(円\)|（円）|\(税込\)|（税込）|\(税\s*\d+%\s*を含む\)|（税\s*\d+%\s*を含む）)?\s*+[¥￥\\]?\s*+([\d, ]+))",
     uR"((?<![税|計|入])合計\s*+[¥￥\\]?\s*+([\d, ]+))",
-    kSources[2],
+    uR"(JPY\s++([\d, ]+)(?:\.\d+)?\s*税金を含む)",
     uR"(合計\s*+(?:JPY\s*+)?[¥￥\\]?\s*+([\d,]+)\.\d{2}(?!\s*[\d,]+\.\d{2}))",
     uR"(小計\s*+(?:\(円\)|（円）|\(税抜\)|（税抜）)?\s*+[¥￥\\]?\s*+([\d, ]+))",
     kSources[5],
-    kSources[6],
+    uR"((?:消費税|税額)(?>(?:\s*\d+(?:\.\d+)?\s*%(?=\s*+(?:[¥￥\\]\s*+)?[\d,]|(?:(?! )\s)*+ |\s*+[¥￥\\](?:(?! )\s)*+ ))?)\s*+[¥￥\\]?\s*+([\d, ]+))",
     uR"((?<![\d, ])([\d, ]{4,}\d)円)",
     {},  // scanned by dollarAmountGroups
 };

@@ -46,7 +46,7 @@ const QStringList& pieces() {
                 u"税込合計金額 合計金額 請求合計額 ご請求金額 ご請求額 請求額 請求金額 合計 "
                 u"小計 消費税 税額 JPY 税金を含む (円) （円） (税込) （税込） (税抜) "
                 u"（税抜） (税 （税 %を含む) %を含む） % ¥ ￥ \\ $ : ： . , 円 x | 税 計 入 0 "
-                u"1 5 9 10 00 12.50 1,000")
+                u"1 5 9 10 00 12.50 1,000 10% 8.0% 消費税10% 税額 8 %")
                 .split(u' ');
         p << QStringLiteral(" ") << QStringLiteral("  ") << QStringLiteral("\t")
           << QStringLiteral("\n") << QString(QChar(0x3000)) << QString(QChar(0xA0));
@@ -86,19 +86,21 @@ TEST(AmountPatterns, longWhiteSpaceAndDigitRuns_laterAmountsStillFound) {
         digitsAndBlanks += QStringLiteral("1 ");
     }
     const QString blanks(20000, u' ');
-    const QString text = QStringLiteral("合計金額") + lineBreaks + QStringLiteral("x 小計") +
-                         lineBreaks + QStringLiteral("x 合計") + lineBreaks + QStringLiteral("x ") +
-                         digitsAndBlanks + QStringLiteral("x $") + blanks +
-                         QStringLiteral("x 合計金額 1,100 小計 1,000 合計 1,100.00 12,345円 $ 7");
+    QString text;
+    for (const QString& label : {QStringLiteral("合計金額"), QStringLiteral("小計"),
+                                 QStringLiteral("合計"), QStringLiteral("消費税")}) {
+        text += label + lineBreaks + QStringLiteral("x ");
+    }
+    text += QStringLiteral("JPY") + blanks + QStringLiteral("x ") + digitsAndBlanks +
+            QStringLiteral("x $") + blanks +
+            QStringLiteral(
+                "x 合計金額 1,100 小計 1,000 合計 1,100.00 12,345円 消費税 80 "
+                "JPY 9 税金を含む $ 7");
     const QList<QStringList> expected = {
-        {QStringLiteral("1,100 ")},
-        {QStringLiteral("1,100")},
-        {},
-        {QStringLiteral("1,100")},
-        {QStringLiteral("1,000 ")},
-        {},
-        {},
-        {QStringLiteral("00 12,345")},  // the run after the decimal point
+        {QStringLiteral("1,100 ")}, {QStringLiteral("1,100")},     {QStringLiteral("9 ")},
+        {QStringLiteral("1,100")},  {QStringLiteral("1,000 ")},    {},
+        {QStringLiteral("80 ")},    {QStringLiteral("00 12,345")},  // the run after the decimal
+                                                                    // point
         {QStringLiteral(" 7")},
     };
     for (int index = 0; index < kAmountPatternCount; ++index) {
