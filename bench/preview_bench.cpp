@@ -197,6 +197,15 @@ int main(int argc, char** argv) {
         QString zoomedPath = grabPath;
         zoomedPath.insert(zoomedPath.lastIndexOf(QLatin1Char('.')), QStringLiteral("-zoomed"));
         window.grab().save(zoomedPath);
+        // And at the deepest zoom, where only the part in view is rendered.
+        for (int i = 0; i < 12; ++i) {
+            model.controller.zoomUp();
+        }
+        QTimer::singleShot(800, &settle, &QEventLoop::quit);
+        settle.exec();
+        QString deepPath = grabPath;
+        deepPath.insert(deepPath.lastIndexOf(QLatin1Char('.')), QStringLiteral("-deep"));
+        window.grab().save(deepPath);
     }
     return 0;
 }

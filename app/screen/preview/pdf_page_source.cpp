@@ -22,12 +22,15 @@ LoadedPdf loadPdf(const QString& path, QThread* owner) {
     return loaded;
 }
 
-QImage renderPdfPage(const std::shared_ptr<QPdfDocument>& document, int pageIndex,
-                     QSize imageSize) {
+QImage renderPdfPage(const std::shared_ptr<QPdfDocument>& document, const PageRender& render) {
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    if (render.clip.isValid()) {
+        options.setScaledSize(render.scaledSize);
+        options.setScaledClipRect(render.clip);
+    }
     // Converted here, off the UI thread: painting takes premultiplied images without copying.
-    return document->render(pageIndex, imageSize, options)
+    return document->render(render.page, render.imageSize, options)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

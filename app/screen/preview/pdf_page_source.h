@@ -2,6 +2,8 @@
 // Opening and rendering PDF documents for the page view. Both functions block and are meant
 // for worker threads; Qt PDF serialises every PDFium call internally.
 
+#include "screen/preview/pdf_render_plan.h"
+
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -23,8 +25,8 @@ struct LoadedPdf {
 // will delete it (through its event loop, so it may be released from any thread).
 LoadedPdf loadPdf(const QString& path, QThread* owner);
 
-// Page `pageIndex` (0-based) with its annotations, at `imageSize` device pixels; the page's
+// The page, or the part of it, that `render` describes, with its annotations; the page's
 // background stays transparent.
-QImage renderPdfPage(const std::shared_ptr<QPdfDocument>& document, int pageIndex, QSize imageSize);
+QImage renderPdfPage(const std::shared_ptr<QPdfDocument>& document, const PageRender& render);
 
 }  // namespace quillory::screen

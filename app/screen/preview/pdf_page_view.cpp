@@ -14,16 +14,17 @@ namespace quillory::screen {
 
 namespace {
 
-// Largest rendered page image; beyond it a deep zoom shows the image enlarged.
-constexpr double kMaxPagePixels = 16.0 * 1024 * 1024;
+// Largest image of a whole page; deeper zooms add an image of the part in view.
+constexpr double kMaxWholePagePixels = 4.0 * 1024 * 1024;
+// The part rendered for a deep zoom reaches this share of the view beyond each edge.
+constexpr double kDetailSlack = 0.25;
 // Scales within this ratio count as the same (no new render).
 constexpr double kScaleTolerance = 0.005;
 constexpr double kWheelStep = 48.0;  // view pixels per wheel notch
 const QColor kBackground(0x9E, 0x9E, 0x9E);
 
 struct RenderedPage {
-    int page = 0;
-    double scale = 0;
+    PageRender render;
     QImage image;
 };
 
@@ -97,55 +98,82 @@ void PdfPageView::applyLoaded(const LoadedPdf& loaded, quint64 generation) {
     update();
 }
 
-double PdfPageView::wantedScale(int page) const {
+double PdfPageView::viewScale() const {
+    return controller_.currentZoom() * devicePixelRatioF();
+}
+
+double PdfPageView::wholePageScale(int page) const {
     const QSizeF points = layout_.pageRects.at(page).size();
-    const double scale = controller_.currentZoom() * devicePixelRatioF();
     const double limit =
-        std::sqrt(kMaxPagePixels / std::max(1.0, points.width() * points.height()));
-    return std::min(scale, limit);
+        std::sqrt(kMaxWholePagePixels / std::max(1.0, points.width() * points.height()));
+    return std::min(viewScale(), limit);
+}
+
+QRectF PdfPageView::visibleArea() const {
+    return controller_.matrix().inverted().mapRect(QRectF(rect()));
+}
+
+std::optional<PageRender> PdfPageView::nextRender() const {
+    const QRectF visible = visibleArea();
+    const auto sameScale = [](double a, double b) {
+        return std::abs(a - b) <= b * kScaleTolerance;
+    };
+    for (int page = 0; page < layout_.pageRects.size(); ++page) {
+        const QRectF pageRect = layout_.pageRects.at(page);
+        const QRectF shown = visible.intersected(pageRect);
+        if (shown.isEmpty()) {
+            continue;
+        }
+        const PageImages images = images_.value(page);
+        const double whole = wholePageScale(page);
+        if (images.whole.image.isNull() || !sameScale(images.whole.scale, whole)) {
+            return wholePageRender(page, pageRect, whole);
+        }
+        const double scale = viewScale();
+        if (sameScale(whole, scale)) {
+            continue;
+        }
+        if (images.detail.image.isNull() || !sameScale(images.detail.scale, scale) ||
+            !images.detail.area.contains(shown)) {
+            // Some room around the view, so that short pans need no new render.
+            const double mx = visible.width() * kDetailSlack;
+            const double my = visible.height() * kDetailSlack;
+            return pagePartRender(page, pageRect, visible.adjusted(-mx, -my, mx, my), scale);
+        }
+    }
+    return std::nullopt;
 }
 
 void PdfPageView::renderNextPage() {
     if (rendering_ || !document_ || status_ != Status::Ready) {
         return;
     }
-    const QTransform matrix = controller_.matrix();
-    for (int page = 0; page < layout_.pageRects.size(); ++page) {
-        if (!matrix.mapRect(layout_.pageRects.at(page)).intersects(QRectF(rect()))) {
-            continue;
-        }
-        const double scale = wantedScale(page);
-        const auto cached = images_.constFind(page);
-        if (cached != images_.constEnd() &&
-            std::abs(cached->scale - scale) <= scale * kScaleTolerance) {
-            continue;
-        }
-        const QSizeF points = layout_.pageRects.at(page).size();
-        const QSize imageSize(std::max(1, int(std::ceil(points.width() * scale))),
-                              std::max(1, int(std::ceil(points.height() * scale))));
-        rendering_ = true;
-        const quint64 generation = generation_;
-        auto* watcher = new QFutureWatcher<RenderedPage>(this);
-        connect(watcher, &QFutureWatcher<RenderedPage>::finished, this,
-                [this, watcher, generation] {
-                    const RenderedPage rendered = watcher->result();
-                    watcher->deleteLater();
-                    applyRendered(rendered.page, rendered.scale, rendered.image, generation);
-                });
-        watcher->setFuture(QtConcurrent::run([document = document_, page, scale, imageSize] {
-            return RenderedPage{page, scale, renderPdfPage(document, page, imageSize)};
-        }));
+    const auto render = nextRender();
+    if (!render) {
         return;
     }
+    rendering_ = true;
+    const quint64 generation = generation_;
+    auto* watcher = new QFutureWatcher<RenderedPage>(this);
+    connect(watcher, &QFutureWatcher<RenderedPage>::finished, this, [this, watcher, generation] {
+        const RenderedPage rendered = watcher->result();
+        watcher->deleteLater();
+        applyRendered(rendered.render, rendered.image, generation);
+    });
+    watcher->setFuture(QtConcurrent::run([document = document_, render = *render] {
+        return RenderedPage{render, renderPdfPage(document, render)};
+    }));
 }
 
-void PdfPageView::applyRendered(int page, double scale, const QImage& image, quint64 generation) {
+void PdfPageView::applyRendered(const PageRender& render, const QImage& image, quint64 generation) {
     if (generation != generation_) {
         return;
     }
     rendering_ = false;
     if (!image.isNull()) {
-        images_.insert(page, PageImage{scale, image});
+        PageImages& images = images_[render.page];
+        PageImage& slot = render.clip.isValid() ? images.detail : images.whole;
+        slot = PageImage{image, render.area, render.scale};
     }
     dropFarImages();
     update();
@@ -154,30 +182,33 @@ void PdfPageView::applyRendered(int page, double scale, const QImage& image, qui
 void PdfPageView::dropFarImages() {
     const QTransform matrix = controller_.matrix();
     const QRectF near = QRectF(rect()).adjusted(-height(), -height(), height(), height());
+    const double scale = viewScale();
     for (auto it = images_.begin(); it != images_.end();) {
-        if (matrix.mapRect(layout_.pageRects.at(it.key())).intersects(near)) {
-            ++it;
-        } else {
+        if (!matrix.mapRect(layout_.pageRects.at(it.key())).intersects(near)) {
             it = images_.erase(it);
+            continue;
         }
+        // A detail image is only worth its memory while the zoom goes past the whole page's.
+        if (std::abs(wholePageScale(it.key()) - scale) <= scale * kScaleTolerance) {
+            it->detail = PageImage();
+        }
+        ++it;
     }
 }
 
-bool PdfPageView::drawPageImage(QPainter& painter, int page, const QRectF& target) const {
-    const auto cached = images_.constFind(page);
-    if (cached == images_.constEnd()) {
+bool PdfPageView::drawPageImage(QPainter& painter, const PageImage& page) const {
+    if (page.image.isNull()) {
         return false;
     }
-    const QImage& image = cached->image;
+    const QImage& image = page.image;
     const double ratio = devicePixelRatioF();
-    QRectF area = target;
-    const bool exact =
-        std::abs(cached->scale - wantedScale(page)) <= cached->scale * kScaleTolerance;
+    QRectF area = controller_.matrix().mapRect(page.area);
+    const double scale = viewScale();
+    const bool exact = std::abs(page.scale - scale) <= scale * kScaleTolerance;
     if (exact) {
         // Pixel-aligned and unscaled, so the text stays sharp.
-        area =
-            QRectF(QPointF(std::round(target.x() * ratio), std::round(target.y() * ratio)) / ratio,
-                   QSizeF(image.size()) / ratio);
+        area = QRectF(QPointF(std::round(area.x() * ratio), std::round(area.y() * ratio)) / ratio,
+                      QSizeF(image.size()) / ratio);
     }
     const QRectF visible = area.intersected(QRectF(rect()));
     if (visible.isEmpty()) {
@@ -218,7 +249,9 @@ void PdfPageView::paintEvent(QPaintEvent*) {
                              QColor(0, 0, 0, 22));
         }
         painter.fillRect(target, Qt::white);
-        drewImage = drawPageImage(painter, page, target) || drewImage;
+        const PageImages images = images_.value(page);
+        drewImage = drawPageImage(painter, images.whole) || drewImage;
+        drawPageImage(painter, images.detail);
     }
     if (drewImage) {
         Q_EMIT pageImagePainted();

@@ -3,6 +3,7 @@
 // worker threads; while a render is pending the last image is drawn scaled.
 
 #include "screen/preview/pdf_document_layout.h"
+#include "screen/preview/pdf_render_plan.h"
 #include "screen/preview/pdf_viewer_controller.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QPdfDocument;
 
@@ -52,19 +54,28 @@ protected:
 
 private:
     struct PageImage {
-        double scale = 0;  // device pixels per point
         QImage image;
+        QRectF area;       // document area the image covers
+        double scale = 0;  // device pixels per point
+    };
+    // Per page: the whole page, and for deep zooms a sharper image of the part in view,
+    // drawn over it.
+    struct PageImages {
+        PageImage whole;
+        PageImage detail;
     };
 
     void setStatus(Status status);
     void applyLoaded(const LoadedPdf& loaded, quint64 generation);
-    void applyRendered(int page, double scale, const QImage& image, quint64 generation);
-    // Starts the render of the first visible page whose image is missing or at the wrong
-    // scale; one render runs at a time.
+    void applyRendered(const PageRender& render, const QImage& image, quint64 generation);
+    // Starts the first render the visible pages still need; one render runs at a time.
     void renderNextPage();
-    double wantedScale(int page) const;
+    std::optional<PageRender> nextRender() const;
+    double viewScale() const;
+    double wholePageScale(int page) const;
+    QRectF visibleArea() const;  // document space
     void dropFarImages();
-    bool drawPageImage(QPainter& painter, int page, const QRectF& target) const;
+    bool drawPageImage(QPainter& painter, const PageImage& image) const;
     void panBy(QPointF delta);
 
     PdfViewerController& controller_;
@@ -72,7 +83,7 @@ private:
     Status status_ = Status::Empty;
     std::shared_ptr<QPdfDocument> document_;
     PdfDocumentLayout layout_;
-    QHash<int, PageImage> images_;
+    QHash<int, PageImages> images_;
     quint64 generation_ = 0;  // superseded loads and renders are dropped
     bool rendering_ = false;
     bool dragging_ = false;
