@@ -65,6 +65,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     back->setIconSize(QSize(22, 22));
     back->setToolTip(QStringLiteral("戻る"));
     back->setAutoRaise(true);
+    back->setFocusPolicy(Qt::TabFocus);
     auto* title = heading(QStringLiteral("設定"), 1.4, this);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("topBar"));

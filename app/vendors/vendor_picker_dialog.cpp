@@ -179,6 +179,7 @@ QWidget* VendorPickerDialog::buildSections() {
                     [this] { state_->_importFavorites(); });
             auto* buttons = new QHBoxLayout;
             buttons->setContentsMargins(4, 4, 4, 8);
+            buttons->setSpacing(8);
             buttons->addWidget(exportButton, 1);
             buttons->addWidget(importButton, 1);
             layout->addLayout(buttons);
