@@ -3,6 +3,7 @@
 #include <QList>
 #include <algorithm>
 #include <bitset>
+#include <vector>
 
 namespace quillory::reading {
 
@@ -66,6 +67,55 @@ UnitSet boundaries() {
     return result;
 }
 
+// Puts every run of non-starters into canonical order, a stable sort by combining class. Only
+// neighbours of different classes change places, so the text stays canonically equivalent and
+// its NFKC stays the same; but QString::normalized, whose own reordering slows down with the
+// square of a badly ordered run, then finds nothing to reorder.
+void orderCombiningMarks(QString& piece) {
+    const auto classOf = [](char32_t c) { return QChar::combiningClass(c); };
+    std::vector<char32_t> run;
+    qsizetype runStart = 0;
+    const auto flush = [&](qsizetype runEnd) {
+        if (run.size() > 1 && !std::is_sorted(run.begin(), run.end(), [&](char32_t a, char32_t b) {
+                return classOf(a) < classOf(b);
+            })) {
+            std::stable_sort(run.begin(), run.end(),
+                             [&](char32_t a, char32_t b) { return classOf(a) < classOf(b); });
+            QString ordered;
+            ordered.reserve(runEnd - runStart);
+            for (const char32_t c : run) {
+                ordered.append(QChar::fromUcs4(c));
+            }
+            piece.replace(runStart, runEnd - runStart, ordered);  // same length
+        }
+        run.clear();
+    };
+    const qsizetype size = piece.size();
+    for (qsizetype i = 0; i < size;) {
+        char32_t c = piece[i].unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && piece[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(piece[i].unicode(), piece[i + 1].unicode());
+            units = 2;
+        }
+        if (classOf(c) == 0) {
+            flush(i);
+        } else {
+            if (run.empty()) {
+                runStart = i;
+            }
+            run.push_back(c);
+        }
+        i += units;
+    }
+    flush(size);
+}
+
+QString normalisedPiece(QString piece) {
+    orderCombiningMarks(piece);
+    return std::move(piece).normalized(QString::NormalizationForm_KC);
+}
+
 }  // namespace
 
 bool isNfkcBoundary(char16_t unit) {
@@ -76,7 +126,7 @@ bool isNfkcBoundary(char16_t unit) {
 QString nfkcNormalised(const QString& text) {
     const qsizetype size = text.size();
     if (size <= kPieceLength) {
-        return text.normalized(QString::NormalizationForm_KC);
+        return normalisedPiece(text);
     }
     QString out;
     out.reserve(size + size / 8);
@@ -87,7 +137,7 @@ QString nfkcNormalised(const QString& text) {
             ++cut;
         }
         cut = std::min(cut, size);
-        out.append(text.mid(start, cut - start).normalized(QString::NormalizationForm_KC));
+        out.append(normalisedPiece(text.mid(start, cut - start)));
         start = cut;
     }
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 // NFKC for long texts: QString::normalized in pieces that cannot interact, so the cost stays
-// linear in the text's length (one whole-text call shifts the tail once per decomposed char).
+// linear in the text's length (one whole-text call shifts the tail once per decomposed char,
+// and reorders a long run of combining marks in quadratic time).
 
 #include <QString>
 

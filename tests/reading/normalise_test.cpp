@@ -69,23 +69,26 @@ TEST(NormaliseReceiptText, loneSurrogate_keptAndRepairGoesOn) {
     EXPECT_EQ(normaliseReceiptText(raw), expected);
 }
 
-// Characters that decompose, compose, reorder or stand next to a possible cut.
-QString trickyAlphabet() {
-    QString a = QStringLiteral(
-        "a e A 1 \n か が は ぱ カ ガ ｶ ﾞ ﾟ ﾊ ｳ ヴ ゛ ゜ １ Ａ ￥ 　 ㈱ ① ﬁ ㍻ ㌔ 가 각 漢 字 "
-        "é ά ὰ Å Ω K ǅ ¨ ´ ſ ẛ");
-    a.remove(u' ');
-    for (const char16_t c : {0x0301, 0x0316, 0x0308, 0x0344, 0x0F73, 0x0F71, 0x0F72, 0x3099,
-                             0x309A, 0x1100, 0x1161, 0x11A8, 0x0B47, 0x0B3E, 0x0CC6, 0x0CC2,
-                             0x0CD5, 0x0DD9, 0x0DCF, 0x1025, 0x102E, 0x0627, 0x0653, 0xD800}) {
-        a.append(QChar(c));
+// Characters that decompose, compose, reorder or stand next to a possible cut, one code
+// point each (a lone surrogate among them).
+QStringList trickyAlphabet() {
+    QStringList a =
+        QStringLiteral(
+            "a e A 1 か が は ぱ カ ガ ｶ ﾞ ﾟ ﾊ ｳ ヴ ゛ ゜ １ Ａ ￥ ㈱ ① ﬁ ㍻ ㌔ 가 각 漢 字 "
+            "é ά ὰ Å Ω K ǅ ¨ ´ ſ ẛ \U0001D400 \U0001F600 \U0001D165 \U0001D16D")
+            .split(u' ');
+    a << QStringLiteral("\n") << QStringLiteral(" ") << QString(QChar(0x3000));
+    for (const char16_t c :
+         {0x0301, 0x0316, 0x0308, 0x0344, 0x0F73, 0x0F71, 0x0F72, 0x3099, 0x309A, 0x1100,
+          0x1161, 0x11A8, 0x0B47, 0x0B3E, 0x0CC6, 0x0CC2, 0x0CD5, 0x0DD9, 0x0DCF, 0x1025,
+          0x102E, 0x0627, 0x0653, 0x0327, 0x0345, 0x05B0, 0x0340, 0x0341, 0x0343, 0xD800}) {
+        a << QString(QChar(c));
     }
-    a.append(QStringLiteral("\U0001D400\U0001F600"));  // a compatibility letter, an emoji
     return a;
 }
 
 TEST(NfkcNormalised, randomTexts_sameAsWholeTextNormalisation) {
-    const QString alphabet = trickyAlphabet();
+    const QStringList alphabet = trickyAlphabet();
     std::mt19937 random(42);
     std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
     for (int round = 0; round < 4; ++round) {
@@ -96,6 +99,19 @@ TEST(NfkcNormalised, randomTexts_sameAsWholeTextNormalisation) {
         }
         EXPECT_EQ(nfkcNormalised(text), text.normalized(QString::NormalizationForm_KC));
     }
+}
+
+TEST(NfkcNormalised, longRunOfMarksInReverseClassOrder_composedAndOrdered) {
+    // 'a', then marks of class 230 and 220 alternating: canonical order puts every 220 first,
+    // then the first 230 (acute) composes with 'a' and the others stay.
+    QString text = QStringLiteral("a");
+    for (int i = 0; i < 200 * 1000; ++i) {
+        text.append(QChar(0x0301)).append(QChar(0x0316));
+    }
+    QString expected = QString(QChar(0x00E1));
+    expected.append(QString(200 * 1000, QChar(0x0316)));
+    expected.append(QString(200 * 1000 - 1, QChar(0x0301)));
+    EXPECT_EQ(nfkcNormalised(text), expected);
 }
 
 TEST(IsNfkcBoundary, table_startersThatNeverJoinWhatPrecedes) {
