@@ -147,5 +147,15 @@ TEST_F(PdfPageViewTest, resize_keepsAFittedPageFitted) {
     EXPECT_EQ(controller.matrix(), *controller.calcMatrixForFit(1));
 }
 
+TEST_F(PdfPageViewTest, loadedBeforeHavingASize_fitsPageOneOnFirstResize) {
+    view.resize(0, 0);
+    view.setFilePath(receipt);
+    ASSERT_TRUE(loaded());
+    EXPECT_FALSE(controller.calcMatrixForFit(1).has_value());
+    view.resize(280, 360);
+    ASSERT_TRUE(controller.calcMatrixForFit(1).has_value());
+    EXPECT_EQ(controller.matrix(), *controller.calcMatrixForFit(1));
+}
+
 }  // namespace
 }  // namespace quillory::screen

@@ -52,6 +52,7 @@ void PdfPageView::setFilePath(const QString& path) {
     path_ = path;
     ++generation_;
     rendering_ = false;
+    initialFitPending_ = false;
     document_.reset();
     layout_ = PdfDocumentLayout();
     images_.clear();
@@ -91,7 +92,10 @@ void PdfPageView::applyLoaded(const LoadedPdf& loaded, quint64 generation) {
     document_ = loaded.document;
     layout_ = layoutPdfPages(loaded.pageSizes);
     controller_.attachView(this, layout_, QSizeF(size()));
-    if (const auto fit = controller_.calcMatrixForFit(1)) {
+    // Without a size yet, the initial view is set by the first resize.
+    const auto fit = controller_.calcMatrixForFit(1);
+    initialFitPending_ = !fit;
+    if (fit) {
         controller_.setMatrix(*fit);
     }
     setStatus(Status::Ready);
@@ -266,13 +270,14 @@ void PdfPageView::resizeEvent(QResizeEvent* event) {
     }
     // A view showing a whole page keeps showing it whole; any other view stays where it was,
     // bounded to the new size.
-    const int page = controller_.pageNumber().value_or(1);
+    const int page = initialFitPending_ ? 1 : controller_.pageNumber().value_or(1);
     const auto fitBefore = controller_.calcMatrixForFit(page);
-    const bool wasFitted = fitBefore && *fitBefore == controller_.matrix();
+    const bool wasFitted = initialFitPending_ || (fitBefore && *fitBefore == controller_.matrix());
     controller_.setViewSize(this, QSizeF(size()));
     if (wasFitted) {
         if (const auto fit = controller_.calcMatrixForFit(page)) {
             controller_.setMatrix(*fit);
+            initialFitPending_ = false;
         }
     } else {
         controller_.goToMatrix(controller_.matrix());

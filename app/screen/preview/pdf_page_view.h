@@ -86,6 +86,7 @@ private:
     QHash<int, PageImages> images_;
     quint64 generation_ = 0;  // superseded loads and renders are dropped
     bool rendering_ = false;
+    bool initialFitPending_ = false;
     bool dragging_ = false;
     QPointF lastDragPosition_;
 };
