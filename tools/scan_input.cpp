@@ -1,0 +1,33 @@
+#include "scan_input.h"
+
+#include "platform/errors.h"
+#include "reading/pdf_text.h"
+
+namespace quillory::scan {
+
+reading::ReceiptReading scanPdf(const QString& path) {
+    if (!reading::hasPdfExtension(path)) {
+        reading::ReceiptReading rejected;
+        rejected.state = reading::ReadState::Rejected;
+        rejected.shownText = reading::notPdfMessage(path);
+        return rejected;
+    }
+    return reading::readReceiptFile(path);
+}
+
+reading::ReceiptReading scanText(const QString& path,
+                                 const std::function<QByteArray()>& readStandardInput) {
+    QString text;
+    try {
+        text = QString::fromUtf8(path == QStringLiteral("-") ? readStandardInput()
+                                                             : reading::readWholeFile(path));
+    } catch (const std::exception& error) {
+        reading::ReceiptReading failed;
+        failed.state = reading::ReadState::Failed;
+        failed.shownText = QStringLiteral("エラー: ") + platform::errorText(error);
+        return failed;
+    }
+    return reading::analyseText(text);
+}
+
+}  // namespace quillory::scan

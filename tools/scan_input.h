@@ -1,0 +1,20 @@
+#pragma once
+// What quillory-scan does with one argument: a PDF file read as the intake reads it, or a
+// UTF-8 text standing for the whole extracted buffer.
+
+#include "reading/receipt_reading.h"
+
+#include <QByteArray>
+#include <functional>
+
+namespace quillory::scan {
+
+// The intake on a PDF path: the extension test first (Rejected), then the file is read.
+reading::ReceiptReading scanPdf(const QString& path);
+
+// The analysis of the UTF-8 text in the file at `path` ("-" reads `readStandardInput`);
+// invalid bytes become U+FFFD. A file that cannot be read ends in Failed.
+reading::ReceiptReading scanText(const QString& path,
+                                 const std::function<QByteArray()>& readStandardInput);
+
+}  // namespace quillory::scan
