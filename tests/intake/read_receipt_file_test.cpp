@@ -1,0 +1,156 @@
+// Reading receipt PDFs made by the tests: the text, the candidates, and every way a file
+// ends without candidates.
+#include "pdf_fixtures.h"
+#include "reading/receipt_reading.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFuture>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace quillory::reading {
+namespace {
+
+const QStringList kReceiptPages = {
+    QStringLiteral("領収書\nＡｍａｚｏｎ．ｃｏ．ｊｐ\n発行日 ２０２４年３月５日\n合計 ¥１〃２３４"),
+    QStringLiteral("ありがとうございました"),
+};
+
+// The normalised text of kReceiptPages: lines joined by the engine's "\r\n", one "\n" after
+// each page, full-width forms folded, the ditto mark between digits repaired.
+const QString kReceiptText = QStringLiteral(
+    "領収書\r\nAmazon.co.jp\r\n発行日 2024年3月5日\r\n合計 ¥1,234\nありがとうございました\n");
+
+class ReadReceiptFileTest : public testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString receiptPdf() const {
+        const QString file = path(QStringLiteral("receipt.pdf"));
+        test::writeTextPdf(file, kReceiptPages);
+        return file;
+    }
+
+    void expectNoCandidates(const ReceiptReading& reading) {
+        EXPECT_TRUE(reading.dates.isEmpty());
+        EXPECT_TRUE(reading.amounts.isEmpty());
+        EXPECT_TRUE(reading.vendor.isEmpty());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(ReadReceiptFileTest, textPdf_readsNormalisedTextAndCandidates) {
+    const ReceiptReading reading = readReceiptFile(receiptPdf());
+
+    EXPECT_EQ(reading.state, ReadState::Read);
+    EXPECT_EQ(reading.text, kReceiptText);
+    EXPECT_EQ(reading.shownText, kReceiptText);
+    ASSERT_FALSE(reading.dates.isEmpty());
+    EXPECT_EQ(reading.dates.first(), QStringLiteral("20240305"));
+    EXPECT_TRUE(reading.amounts.contains(QStringLiteral("1234")))
+        << reading.amounts.join(u',').toStdString();
+    EXPECT_EQ(reading.vendor, QStringLiteral("Amazon"));
+}
+
+TEST_F(ReadReceiptFileTest, pageWithoutText_stillAddsItsLineFeed) {
+    const QString file = path(QStringLiteral("middle-blank.pdf"));
+    test::writeTextPdf(file, {QStringLiteral("一枚目"), QString(), QStringLiteral("三枚目")});
+
+    const ReceiptReading reading = readReceiptFile(file);
+
+    EXPECT_EQ(reading.state, ReadState::Read);
+    EXPECT_EQ(reading.text, QStringLiteral("一枚目\n\n三枚目\n"));
+}
+
+TEST_F(ReadReceiptFileTest, twoBlankPages_endInNoTextWithTwoLineFeeds) {
+    const QString file = path(QStringLiteral("blank.pdf"));
+    test::writeBlankPagesPdf(file, 2);
+
+    const ReceiptReading reading = readReceiptFile(file);
+
+    EXPECT_EQ(reading.state, ReadState::NoText);
+    EXPECT_EQ(reading.text, QStringLiteral("\n\n"));
+    EXPECT_EQ(reading.shownText, noTextNotice());
+    expectNoCandidates(reading);
+}
+
+TEST_F(ReadReceiptFileTest, pdfWithoutPages_endsInNoText) {
+    const QString file = path(QStringLiteral("no-pages.pdf"));
+    test::writeNoPagesPdf(file);
+
+    const ReceiptReading reading = readReceiptFile(file);
+
+    EXPECT_EQ(reading.state, ReadState::NoText);
+    EXPECT_EQ(reading.text, QString());
+    EXPECT_EQ(reading.shownText, noTextNotice());
+}
+
+TEST_F(ReadReceiptFileTest, ownerRestrictionsWithoutUserPassword_readNormally) {
+    const QString file = path(QStringLiteral("restricted.pdf"));
+    test::writeRestrictedPdf(receiptPdf(), file);
+
+    const ReceiptReading reading = readReceiptFile(file);
+
+    EXPECT_EQ(reading.state, ReadState::Read);
+    EXPECT_EQ(reading.text, kReceiptText);
+    EXPECT_EQ(reading.vendor, QStringLiteral("Amazon"));
+}
+
+TEST_F(ReadReceiptFileTest, unusableFiles_failWithTheCauseAndNoCandidates) {
+    const QString damaged = path(QStringLiteral("damaged.pdf"));
+    test::writeDamagedPdf(damaged);
+    const QString locked = path(QStringLiteral("locked.pdf"));
+    test::writeEncryptedPdf(receiptPdf(), locked, QStringLiteral("secret"));
+    const QString notPdf = path(QStringLiteral("letter.pdf"));
+    test::writeFileBytes(notPdf, QByteArrayLiteral("Dear reader, this is plain text.\n"));
+    const QString empty = path(QStringLiteral("empty.pdf"));
+    test::writeFileBytes(empty, QByteArray());
+    const QString missing = path(QStringLiteral("missing.pdf"));
+    const QString folder = path(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    struct Row {
+        const char* name;
+        QString path;
+        QString shownText;
+    };
+    const Row rows[] = {
+        {"damaged", damaged,
+         QStringLiteral("エラー: PDFファイルの形式が正しくないか、壊れています")},
+        {"password", locked, QStringLiteral("エラー: PDFを開くにはパスワードが必要です")},
+        {"plain text", notPdf,
+         QStringLiteral("エラー: PDFファイルの形式が正しくないか、壊れています")},
+        {"empty file", empty,
+         QStringLiteral("エラー: PDFファイルの形式が正しくないか、壊れています")},
+        {"not found", missing,
+         QStringLiteral("エラー: No such file or directory, path = '") + missing + u'\''},
+        {"folder", folder,
+         QStringLiteral("エラー: file to open is a directory, path = '") + folder + u'\''},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ReceiptReading reading = readReceiptFile(row.path);
+        EXPECT_EQ(reading.state, ReadState::Failed);
+        EXPECT_EQ(reading.shownText, row.shownText);
+        EXPECT_EQ(reading.text, QString());
+        expectNoCandidates(reading);
+    }
+}
+
+TEST_F(ReadReceiptFileTest, workerThreadWithoutEventLoop_readsLikeTheCallingThread) {
+    const QString file = receiptPdf();
+    const QString blank = path(QStringLiteral("blank.pdf"));
+    test::writeBlankPagesPdf(blank, 1);
+
+    QFuture<ReceiptReading> text = QtConcurrent::run(readReceiptFile, file);
+    QFuture<ReceiptReading> none = QtConcurrent::run(readReceiptFile, blank);
+
+    EXPECT_EQ(text.result().state, ReadState::Read);
+    EXPECT_EQ(text.result().text, kReceiptText);
+    EXPECT_EQ(none.result().state, ReadState::NoText);
+}
+
+}  // namespace
+}  // namespace quillory::reading

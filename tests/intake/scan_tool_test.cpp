@@ -1,0 +1,194 @@
+// quillory-scan run as a program: one JSON record per file, the text mode, and bad usage.
+#include "pdf_fixtures.h"
+#include "reading/receipt_reading.h"
+
+#include <gtest/gtest.h>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+
+namespace quillory {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct ScanRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ScanRun runScan(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess scan;
+    scan.start(QStringLiteral(QUILLORY_SCAN_PATH), arguments);
+    EXPECT_TRUE(scan.waitForStarted(10000)) << scan.errorString().toStdString();
+    scan.write(input);
+    scan.closeWriteChannel();
+    EXPECT_TRUE(scan.waitForFinished(60000));
+    EXPECT_EQ(scan.exitStatus(), QProcess::NormalExit);
+    return {scan.exitCode(), scan.readAllStandardOutput(), scan.readAllStandardError()};
+}
+
+// Each output line parsed; the parser rejects invalid UTF-8.
+std::vector<Json> records(const QByteArray& out) {
+    std::vector<Json> parsed;
+    EXPECT_TRUE(out.endsWith('\n'));
+    for (const QByteArray& line : out.split('\n')) {
+        if (!line.isEmpty()) {
+            parsed.push_back(Json::parse(line.toStdString()));
+        }
+    }
+    return parsed;
+}
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+std::vector<std::string> utf8List(const QStringList& texts) {
+    std::vector<std::string> list;
+    for (const QString& text : texts) {
+        list.push_back(text.toStdString());
+    }
+    return list;
+}
+
+std::vector<std::string> keys(const Json& record) {
+    std::vector<std::string> names;
+    for (const auto& item : record.items()) {
+        names.push_back(item.key());
+    }
+    return names;
+}
+
+const std::vector<std::string> kKeys = {"path", "state", "text", "dates", "amounts", "vendor"};
+const std::vector<std::string> kKeysWithError = {"path",    "state",  "text", "dates",
+                                                 "amounts", "vendor", "error"};
+
+class ScanToolTest : public testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST_F(ScanToolTest, pdfFiles_giveOneRecordEachInArgumentOrderAsTheIntakeReads) {
+    const QString receipt = path(QStringLiteral("Receipt.PDF"));
+    test::writeTextPdf(receipt, {QStringLiteral("領収書 楽天\n2024年3月5日\n合計 ¥１〃２３４")});
+    const QString blank = path(QStringLiteral("blank.pdf"));
+    test::writeBlankPagesPdf(blank, 2);
+    const QString locked = path(QStringLiteral("locked.pdf"));
+    test::writeEncryptedPdf(receipt, locked, QStringLiteral("pw"));
+    const QString missing = path(QStringLiteral("missing.pdf"));
+    const QString image = path(QStringLiteral("scan.pdf.png"));
+
+    const ScanRun run = runScan({receipt, image, blank, locked, missing, receipt});
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    // Non-ASCII text is written as UTF-8, not escaped.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("領収書 楽天").toUtf8()));
+    const std::vector<Json> lines = records(run.out);
+    ASSERT_EQ(lines.size(), 6u);
+
+    const reading::ReceiptReading expected = reading::readReceiptFile(receipt);
+    ASSERT_EQ(expected.state, reading::ReadState::Read);
+    EXPECT_EQ(keys(lines[0]), kKeys);
+    EXPECT_EQ(lines[0]["path"], utf8(receipt));
+    EXPECT_EQ(lines[0]["state"], "read");
+    EXPECT_EQ(lines[0]["text"], utf8(expected.text));
+    EXPECT_EQ(lines[0]["dates"], utf8List(expected.dates));
+    EXPECT_EQ(lines[0]["amounts"], utf8List(expected.amounts));
+    EXPECT_EQ(lines[0]["vendor"], "楽天");
+    EXPECT_EQ(lines[0]["dates"][0], "20240305");
+    EXPECT_EQ(lines[5], lines[0]);
+
+    const QString rejected = QStringLiteral("{\"path\":\"") + image +
+                             QStringLiteral(
+                                 "\",\"state\":\"rejected\",\"text\":\"\",\"dates\":[],"
+                                 "\"amounts\":[],\"vendor\":\"\",\"error\":\"エラー: "
+                                 "PDFファイルではありません (") +
+                             image + QStringLiteral(")\"}");
+    EXPECT_EQ(run.out.split('\n').value(1), rejected.toUtf8());
+
+    EXPECT_EQ(keys(lines[2]), kKeys);
+    EXPECT_EQ(lines[2]["state"], "no-text");
+    EXPECT_EQ(lines[2]["text"], "\n\n");
+    EXPECT_EQ(lines[2]["dates"], Json::array());
+
+    EXPECT_EQ(keys(lines[3]), kKeysWithError);
+    EXPECT_EQ(lines[3]["state"], "failed");
+    EXPECT_EQ(lines[3]["text"], "");
+    EXPECT_EQ(lines[3]["error"], "エラー: PDFを開くにはパスワードが必要です");
+
+    EXPECT_EQ(lines[4]["state"], "failed");
+    EXPECT_EQ(lines[4]["error"], utf8(reading::readReceiptFile(missing).shownText));
+}
+
+TEST_F(ScanToolTest, textMode_readsUtf8FilesAndStandardInputWithoutExtensionTest) {
+    const QString notes = path(QStringLiteral("notes.txt"));
+    // A CESU-style lone surrogate (ED A0 80), a stray byte, a NUL and full-width digits.
+    const char raw[] = "Amazon.co.jp \xED\xA0\x80 \xFF ok\0end ２０２４年３月５日\n";
+    test::writeFileBytes(notes, QByteArray(raw, sizeof raw - 1));
+    const QString spaces = path(QStringLiteral("spaces"));
+    test::writeFileBytes(spaces, QByteArrayLiteral(" \n\t\n"));
+
+    const ScanRun run = runScan({QStringLiteral("--text"), notes, QStringLiteral("-"), spaces,
+                                 path(QStringLiteral("absent.txt"))},
+                                QByteArrayLiteral("合計 ¥１〃２３４\n"));
+
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<Json> lines = records(run.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["state"], "read");
+    EXPECT_EQ(lines[0]["text"], std::string("Amazon.co.jp \uFFFD\uFFFD\uFFFD \uFFFD ok") +
+                                    std::string(1, '\0') + "end 2024年3月5日\n");
+    EXPECT_EQ(lines[0]["dates"], std::vector<std::string>{"20240305"});
+    EXPECT_EQ(lines[0]["vendor"], "Amazon");
+    EXPECT_TRUE(run.out.contains("ok\\u0000end"));
+
+    EXPECT_EQ(lines[1]["path"], "-");
+    EXPECT_EQ(lines[1]["text"], "合計 ¥1,234\n");
+    EXPECT_EQ(lines[1]["amounts"][0], "1234");
+
+    EXPECT_EQ(lines[2]["state"], "no-text");
+    EXPECT_EQ(lines[2]["text"], " \n\t\n");
+    EXPECT_EQ(keys(lines[2]), kKeys);
+
+    EXPECT_EQ(lines[3]["state"], "failed");
+    EXPECT_TRUE(lines[3]["error"].get<std::string>().starts_with("エラー: "));
+}
+
+TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
+    struct Row {
+        const char* name;
+        QStringList arguments;
+    };
+    const Row rows[] = {
+        {"no arguments", {}},
+        {"option without files", {QStringLiteral("--text")}},
+        {"unknown long option", {QStringLiteral("--pages"), QStringLiteral("a.pdf")}},
+        {"unknown short option", {QStringLiteral("a.pdf"), QStringLiteral("-x")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ScanRun run = runScan(row.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains("usage: quillory-scan [--text] FILE..."));
+    }
+}
+
+TEST_F(ScanToolTest, doubleDash_endsOptions) {
+    const ScanRun run = runScan({QStringLiteral("--"), QStringLiteral("--text")});
+
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<Json> lines = records(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["path"], "--text");
+    EXPECT_EQ(lines[0]["state"], "rejected");
+}
+
+}  // namespace
+}  // namespace quillory
