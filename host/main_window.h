@@ -1,0 +1,21 @@
+#pragma once
+// The one window: 1400 × 900, at least 1000 × 700, centred on its screen.
+
+#include "platform/platform.h"
+
+#include <QMainWindow>
+
+namespace quillory::host {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // Creates the Linux services into `platform` (which must outlive this window), then puts
+    // the app into the window.
+    void start(platform::Platform& platform, const QString& preferencesPath);
+};
+
+}  // namespace quillory::host

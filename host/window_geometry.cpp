@@ -1,0 +1,13 @@
+#include "window_geometry.h"
+
+#include <algorithm>
+
+namespace quillory::host {
+
+QPoint centredOrigin(QSize size, QRect available) {
+    const int x = available.x() + (available.width() - size.width()) / 2;
+    const int y = available.y() + (available.height() - size.height()) / 2;
+    return QPoint(std::max(x, available.x()), std::max(y, available.y()));
+}
+
+}  // namespace quillory::host
