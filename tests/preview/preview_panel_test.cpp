@@ -265,6 +265,8 @@ TEST_F(PreviewPanelTest, title_elidedOnlyWhenNarrow) {
 
 TEST_F(PreviewPanelTest, withoutExplicitSize_followsTheTopLevelWindow) {
     panel = std::make_unique<PreviewPanel>(model, body);
+    EXPECT_FALSE(model.placed) << "the constructor only reads the model";
+    panel->refresh();
     panel->show();
     EXPECT_EQ(panel->windowSize(), QSizeF(kWindow));
     EXPECT_EQ(model.offset, QPointF(1076, 90));

@@ -53,7 +53,6 @@ PreviewPanel::PreviewPanel(PreviewPanelModel& model, QWidget* parent)
         trackedWindow_ = top;
         top->installEventFilter(this);
     }
-    refresh();
 }
 
 PreviewPanel::~PreviewPanel() {

@@ -23,7 +23,8 @@ class PreviewPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // `model` must outlive the panel. `parent` is the screen body the panel floats over.
+    // `model` must outlive the panel. `parent` is the screen body the panel floats over. The
+    // constructor only reads the model; call refresh() (or setWindowSize()) once it is made.
     explicit PreviewPanel(PreviewPanelModel& model, QWidget* parent = nullptr);
     ~PreviewPanel() override;
 
@@ -33,8 +34,9 @@ public:
     void setWindowSize(QSize window);
     QSizeF windowSize() const;
 
-    // Re-reads the model: placement (the first showing places the panel near the top-right
-    // corner), size, document, cursor. Call it after every change of the model.
+    // Re-reads the model: placement (the first refresh places the panel near the top-right
+    // corner and writes that to the model), size, document, cursor. Call it after every change
+    // of the model; calls made while it runs are ignored.
     void refresh();
 
     // The position the panel is drawn at, from the last refresh.
