@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace quillory::vendors {
 
@@ -20,9 +21,6 @@ VendorTile::VendorTile(Kind kind, const QString& text, QWidget* parent)
     setObjectName(QStringLiteral("vendorTile"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setStyleSheet(
-        QStringLiteral("QFrame#vendorTile { border-radius: 6px; }"
-                       "QFrame#vendorTile:hover { background-color: #EEF2F7; }"));
     label_ = new QLabel(text, this);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
@@ -52,6 +50,29 @@ void VendorTile::setTrailing(QWidget* widget) {
 void VendorTile::setLeading(QWidget* widget) {
     widget->setParent(this);
     static_cast<QHBoxLayout*>(layout())->insertWidget(0, widget, 0, Qt::AlignVCenter);
+}
+
+void VendorTile::paintEvent(QPaintEvent* event) {
+    // The hover highlight is painted here rather than by a style sheet: the picker rebuilds
+    // some two hundred tiles on every key, and style sheets make that slow.
+    if (underMouse()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xEE, 0xF2, 0xF7));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    QFrame::paintEvent(event);
+}
+
+void VendorTile::enterEvent(QEnterEvent* event) {
+    update();
+    QFrame::enterEvent(event);
+}
+
+void VendorTile::leaveEvent(QEvent* event) {
+    update();
+    QFrame::leaveEvent(event);
 }
 
 void VendorTile::mousePressEvent(QMouseEvent* event) {

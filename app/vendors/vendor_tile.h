@@ -26,6 +26,9 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    void paintEvent(class QPaintEvent* event) override;
+    void enterEvent(class QEnterEvent* event) override;
+    void leaveEvent(class QEvent* event) override;
     void mousePressEvent(class QMouseEvent* event) override;
     void mouseReleaseEvent(class QMouseEvent* event) override;
 
