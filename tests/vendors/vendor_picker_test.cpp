@@ -202,6 +202,7 @@ TEST(VendorPicker, typing_filtersEachSectionByLowerCaseContainment) {
             EXPECT_EQ(now.headers.value(0), QStringLiteral("⭐ お気に入り"));
             EXPECT_FALSE(now.addRow);
             EXPECT_FALSE(now.exportImport);
+            EXPECT_EQ(now.dividers, row.history.isEmpty() ? 1 : 2);
         }
         dialog->reject();
         runAsync(std::move(task), 5s);
