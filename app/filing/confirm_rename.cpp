@@ -1,0 +1,127 @@
+// Confirming a receipt: detach it, open access to the save folder, file it into its month
+// folder under a free name, count the vendor and report.
+#include "filing/month_folder.h"
+#include "filing/safe_move.h"
+#include "filing/unique_path.h"
+#include "platform/errors.h"
+#include "platform/log.h"
+#include "screen/pdf_test_page_state.h"
+#include "screen/receipt_ui.h"
+
+#include <QTimer>
+
+namespace quillory::screen {
+
+namespace {
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+}  // namespace
+
+QCoro::Task<void> PdfTestPageState::_confirmRename() {
+    if (_currentFilePath.isEmpty()) {
+        co_return;
+    }
+    const QString fileName = _suggestedFileName();
+    platform::logLine(QStringLiteral("=== 確定 ==="));
+    platform::logLine(QStringLiteral("日付: ") + _selectedDate);
+    platform::logLine(QStringLiteral("金額: ") + _selectedAmount);
+    platform::logLine(QStringLiteral("取引先: ") + _selectedVendor);
+    platform::logLine(QStringLiteral("ファイル名: ") + fileName);
+
+    // Detached before the first wait, so a second press cannot file the same PDF twice.
+    const QString source = _currentFilePath;
+    _currentFilePath.clear();
+    _showPdfPreview = false;
+    Q_EMIT changed();
+
+    if (_saveDirectory.isEmpty()) {
+        _showError(QStringLiteral("保存先フォルダが設定されていません"));
+        co_return;
+    }
+
+    QPointer<PdfTestPageState> self(this);
+    platform::Bookmarks& bookmarks = _secureBookmarks;  // a platform service: outlives the state
+    const QString bookmark = _saveDirectoryBookmark;
+    const std::optional<QString> folder = co_await _resolveSaveDirectoryWithBookmark();
+    if (!self || !folder) {
+        co_return;
+    }
+
+    bool accessing = false;
+    if (!bookmark.isEmpty()) {
+        try {
+            accessing = co_await bookmarks.startAccess(*folder);
+            platform::logLine(QStringLiteral("アクセス開始: ") + boolText(accessing));
+        } catch (const std::exception& error) {
+            platform::logLine(QStringLiteral("startAccessingSecurityScopedResource エラー: ") +
+                              platform::errorText(error));
+            accessing = false;
+        }
+    }
+
+    if (self) {
+        try {
+            co_await fileReceipt(source, fileName, *folder);
+        } catch (const std::exception& error) {
+            if (self) {
+                _showError(QStringLiteral("リネーム失敗: ") + platform::errorText(error));
+            }
+        }
+    }
+
+    if (accessing) {
+        try {
+            co_await bookmarks.stopAccess(*folder);
+            platform::logLine(QStringLiteral("アクセス終了"));
+        } catch (const std::exception& error) {
+            platform::logLine(QStringLiteral("stopAccessingSecurityScopedResource エラー: ") +
+                              platform::errorText(error));
+        }
+    }
+}
+
+QCoro::Task<void> PdfTestPageState::fileReceipt(QString source, QString fileName, QString folder) {
+    QPointer<PdfTestPageState> self(this);
+    const filing::MonthFolder month = filing::monthFolderFor(folder, _selectedDate);
+    filing::checkFileName(fileName);
+    const std::shared_ptr<filing::FileSystem> keep = _fileSystem;
+    filing::FileSystem& fs = *keep;
+    if (!fs.folderExists(month.path)) {
+        fs.makeFolders(month.path);
+        platform::logLine(QStringLiteral("月別フォルダを作成: ") + month.path);
+    }
+    const QString target = filing::getUniqueFilePath(month.path + u'/' + fileName, fs);
+    const QString shownName = target.mid(target.lastIndexOf(u'/') + 1);
+    co_await filing::safelyMoveFile(source, target, fs, *_platform.clock);
+    platform::logLine(QStringLiteral("リネーム成功: ") + target);
+    if (!self) {
+        co_return;
+    }
+    _addToHistory(_selectedVendor);
+    showSuccess(shownName, month.year, month.month);
+    QTimer::singleShot(std::chrono::seconds(2), this, [this] { _resetState(); });
+}
+
+void PdfTestPageState::showSuccess(const QString& shownName, const QString& year,
+                                   const QString& month) {
+    if (_ui == nullptr) {
+        return;
+    }
+    MessageBar bar;
+    bar.kind = MessageBar::Kind::Success;
+    bar.text = shownName + QStringLiteral(" として保存しました!");
+    bar.detail = QStringLiteral("保存先: ") + year + u'/' + month + u'/';
+    bar.actionLabel = QStringLiteral("📁 開く");
+    const QPointer<PdfTestPageState> self(this);
+    const QString subPath = year + u'/' + month;
+    bar.action = [self, subPath] {
+        if (self) {
+            self->launch(self->_openSaveDirectory(subPath));
+        }
+    };
+    bar.duration = std::nullopt;
+    _ui->showMessage(bar);
+}
+
+}  // namespace quillory::screen

@@ -1,0 +1,63 @@
+#include "app_bar.h"
+
+#include "color_scheme.h"
+#include "icons.h"
+#include "pdf_test_page_state.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace quillory::screen {
+
+QString appBarTitle(const QString& appVersion) {
+    return QStringLiteral("Quillory v") + appVersion.section(u'+', 0, 0);
+}
+
+AppBar::AppBar(PdfTestPageState& state, QWidget* parent) : QFrame(parent), state_(state) {
+    setObjectName(QStringLiteral("appBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#appBar { background: %1; }"
+                                 "#appBar QToolButton { border: none; border-radius: 20px; }"
+                                 "#appBar QToolButton:hover { background: rgba(0,0,0,0.08); }")
+                      .arg(colors::kInversePrimary.name()));
+    setFixedHeight(56);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 8, 0);
+    row->setSpacing(4);
+    title_ = new QLabel(this);
+    QFont font = title_->font();
+    font.setPixelSize(22);
+    title_->setFont(font);
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(colors::kOnSurface.name()));
+    preview_ = new QToolButton(this);
+    preview_->setIconSize(QSize(24, 24));
+    preview_->setFixedSize(40, 40);
+    preview_->setCursor(Qt::PointingHandCursor);
+    settings_ = new QToolButton(this);
+    settings_->setIcon(icons::icon(icons::Shape::Settings, colors::kOnSurface));
+    settings_->setIconSize(QSize(24, 24));
+    settings_->setFixedSize(40, 40);
+    settings_->setToolTip(QStringLiteral("設定"));
+    settings_->setCursor(Qt::PointingHandCursor);
+    row->addWidget(title_);
+    row->addStretch(1);
+    row->addWidget(preview_);
+    row->addWidget(settings_);
+    connect(preview_, &QToolButton::clicked, this, [this] { state_.togglePreview(); });
+    connect(settings_, &QToolButton::clicked, this, [this] { state_.openSettings(); });
+    refresh();
+}
+
+void AppBar::refresh() {
+    title_->setText(appBarTitle(state_._appVersion));
+    preview_->setVisible(!state_._currentFilePath.isEmpty());
+    const bool shown = state_._showPdfPreview;
+    preview_->setIcon(
+        icons::icon(shown ? icons::Shape::PdfDocumentFilled : icons::Shape::PdfDocumentOutlined,
+                    colors::kOnSurface));
+    preview_->setToolTip(shown ? QStringLiteral("領収書プレビューを隠す")
+                               : QStringLiteral("領収書プレビューを表示"));
+}
+
+}  // namespace quillory::screen

@@ -1,0 +1,33 @@
+#pragma once
+// The receipt screen's top bar: "Quillory v{version}", the preview toggle and settings.
+
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+namespace quillory::screen {
+
+class PdfTestPageState;
+
+// "Quillory v" followed by the version before its first "+".
+QString appBarTitle(const QString& appVersion);
+
+class AppBar : public QFrame {
+    Q_OBJECT
+public:
+    AppBar(PdfTestPageState& state, QWidget* parent);
+    void refresh();
+
+    QLabel* title() const { return title_; }
+    QToolButton* previewToggle() const { return preview_; }
+    QToolButton* settingsButton() const { return settings_; }
+
+private:
+    PdfTestPageState& state_;
+    QLabel* title_;
+    QToolButton* preview_;
+    QToolButton* settings_;
+};
+
+}  // namespace quillory::screen

@@ -1,0 +1,92 @@
+// Taking a receipt in: the extension test on the UI thread, the read and the analysis in one
+// worker call, and one update with the result.
+#include "pdf_test_page_state.h"
+#include "platform/errors.h"
+#include "platform/log.h"
+#include "receipt_ui.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace quillory::screen {
+
+QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
+    if (_ui != nullptr) {
+        _ui->hideMessage();
+    }
+    if (!reading::hasPdfExtension(path)) {
+        _extractedText = reading::notPdfMessage(path);
+        Q_EMIT changed();
+        co_return;
+    }
+
+    const quint64 generation = ++_intakeGeneration;
+    _currentFilePath = path;
+    _isLoading = true;
+    _extractedText = QStringLiteral("読み込み中...");
+    clearReceiptFields();
+    Q_EMIT changed();
+
+    // The state lives as long as the screen; it can only go when the app closes mid-read.
+    QPointer<PdfTestPageState> self(this);
+    const reading::ReceiptReading result =
+        co_await QtConcurrent::run(&reading::readReceiptFile, path);
+    if (!self || generation != _intakeGeneration) {
+        // A newer receipt arrived while this one was read: the screen shows that one.
+        co_return;
+    }
+    applyReading(result);
+}
+
+void PdfTestPageState::applyReading(const reading::ReceiptReading& result) {
+    _isLoading = false;
+    _extractedText = result.shownText;
+    if (result.state == reading::ReadState::Read) {
+        _dateCandidates = result.dates;
+        _amountCandidates = result.amounts;
+        _selectedDate = result.dates.value(0);
+        _selectedAmount = result.amounts.value(0);
+        _selectedVendor = result.vendor;
+        _vendorController.setText(_selectedVendor);
+        _dateController.setText(_selectedDate);
+        _amountController.setText(_selectedAmount);
+        _showPdfPreview = true;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> PdfTestPageState::_extractTextFromPdf() {
+    QPointer<PdfTestPageState> self(this);
+    std::optional<QString> chosen;
+    // Built before the await: g++ 12 cannot keep a QStringLiteral temporary across it.
+    const QStringList extensions(QString::fromLatin1("pdf"));
+    try {
+        chosen = co_await _platform.fileDialogs->openFile(QString(), extensions);
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("ファイル選択エラー: ") + platform::errorText(error));
+        co_return;
+    }
+    if (!self || !chosen || chosen->isEmpty()) {
+        co_return;
+    }
+    co_await _processPdfFile(*chosen);
+}
+
+QCoro::Task<void> PdfTestPageState::onFilesDropped(QStringList paths) {
+    if (paths.isEmpty()) {
+        co_return;
+    }
+    const QString first = paths.first();
+    platform::logLine(QStringLiteral("ドロップされたファイル: ") + first);
+    co_await _processPdfFile(first);
+}
+
+void PdfTestPageState::onDragEntered() const {
+    platform::logLine(QStringLiteral("ドラッグ進入"));
+}
+
+void PdfTestPageState::onDragExited() const {
+    platform::logLine(QStringLiteral("ドラッグ退出"));
+}
+
+}  // namespace quillory::screen

@@ -1,0 +1,31 @@
+#pragma once
+// What the receipt screen's state asks of the window it is shown in: message bars, the
+// save-folder dialogs, the vendor picker, the settings page and the first frame.
+
+#include "message_bar.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace quillory::screen {
+
+class ReceiptUi : public Messenger {
+public:
+    // The first-run prompt: completes when it has closed, however it closed.
+    virtual QCoro::Task<void> showFirstRunFolderDialog() = 0;
+    // The change prompt: true only when the user pressed "フォルダを選ぶ".
+    virtual QCoro::Task<bool> askChangeFolder() = 0;
+    // The vendor picker over the screen; nullopt when closed without a choice.
+    virtual QCoro::Task<std::optional<QString>> pickVendor(
+        QList<QPair<QString, qint64>> vendorCounts) = 0;
+    // Shows the settings page above the receipt screen; does not wait for it.
+    virtual void openSettings() = 0;
+    // Runs `callback` once after the screen's first frame has been drawn.
+    virtual void afterFirstFrame(std::function<void()> callback) = 0;
+};
+
+}  // namespace quillory::screen

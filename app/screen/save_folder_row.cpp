@@ -1,0 +1,88 @@
+#include "save_folder_row.h"
+
+#include "candidate_chip.h"
+#include "color_scheme.h"
+#include "icons.h"
+#include "pdf_test_page_state.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace quillory::screen {
+
+SaveFolderRow::SaveFolderRow(PdfTestPageState& state, QWidget* parent)
+    : QFrame(parent), state_(state) {
+    setObjectName(QStringLiteral("saveFolderRow"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(
+        QStringLiteral("#saveFolderRow { background: #FFF8E1; border: 1px solid #FFE082;"
+                       " border-radius: 8px; }"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 8, 8);
+    row->setSpacing(8);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(icons::icon(icons::Shape::Folder, QColor(0xFF, 0xA0, 0x00)).pixmap(20, 20));
+    auto* label = new QLabel(QStringLiteral("保存先:"), this);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    folder_ = new QLabel(this);
+    folder_->setMinimumWidth(40);
+    folder_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    folder_->installEventFilter(this);
+    change_ = new QPushButton(QStringLiteral("変更"), this);
+    change_->setCursor(Qt::PointingHandCursor);
+    row->addWidget(icon);
+    row->addWidget(label);
+    row->addWidget(folder_, 1);
+    row->addWidget(change_);
+    connect(change_, &QPushButton::clicked, this,
+            [this] { state_.launch(state_._selectSaveDirectory(false)); });
+    refresh();
+}
+
+void SaveFolderRow::refresh() {
+    const bool set = !state_._saveDirectory.isEmpty();
+    if (set) {
+        folder_->setFont(monospaceFont(12));
+        folder_->setStyleSheet(
+            QStringLiteral("color: %1; text-decoration: underline;").arg(colors::kPrimary.name()));
+        folder_->setToolTip(QStringLiteral("保存先フォルダを開く"));
+        folder_->setCursor(Qt::PointingHandCursor);
+    } else {
+        folder_->setFont(font());
+        folder_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        folder_->setToolTip(QStringLiteral("保存先を設定してください"));
+        folder_->unsetCursor();
+    }
+    showFolderText();
+}
+
+void SaveFolderRow::showFolderText() {
+    const QString text =
+        state_._saveDirectory.isEmpty() ? QStringLiteral("未設定") : state_._saveDirectory;
+    folder_->setText(folder_->fontMetrics().elidedText(text, Qt::ElideRight, folder_->width()));
+}
+
+void SaveFolderRow::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    showFolderText();
+}
+
+bool SaveFolderRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == folder_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !state_._saveDirectory.isEmpty()) {
+        state_.launch(state_._openSaveDirectory());
+        return true;
+    }
+    if (watched == folder_ && event->type() == QEvent::Resize) {
+        showFolderText();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace quillory::screen

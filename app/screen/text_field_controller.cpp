@@ -1,0 +1,16 @@
+#include "text_field_controller.h"
+
+namespace quillory::screen {
+
+void TextFieldController::setText(const QString& text) {
+    text_ = text;
+    cursor_ = static_cast<int>(text.size());
+    Q_EMIT changed();
+}
+
+void TextFieldController::takeTyped(const QString& text, int cursor) {
+    text_ = text;
+    cursor_ = cursor;
+}
+
+}  // namespace quillory::screen

@@ -1,0 +1,58 @@
+#pragma once
+// A ReceiptUi that answers at once and records what the state asked of it.
+
+#include "screen/receipt_ui.h"
+
+#include <deque>
+#include <vector>
+
+namespace quillory::test {
+
+class FakeReceiptUi : public screen::ReceiptUi {
+public:
+    std::vector<screen::MessageBar> messages;
+    int hides = 0;
+    int firstRunDialogs = 0;
+    int changeDialogs = 0;
+    bool changeAnswer = true;
+    std::deque<std::optional<QString>> vendorAnswers;
+    QList<QPair<QString, qint64>> lastVendorCounts;
+    int settingsOpened = 0;
+    // Callbacks waiting for the first frame; run them with runFirstFrame().
+    std::vector<std::function<void()>> firstFrame;
+
+    void showMessage(screen::MessageBar bar) override { messages.push_back(std::move(bar)); }
+    void hideMessage() override { ++hides; }
+    QCoro::Task<void> showFirstRunFolderDialog() override {
+        ++firstRunDialogs;
+        co_return;
+    }
+    QCoro::Task<bool> askChangeFolder() override {
+        ++changeDialogs;
+        co_return changeAnswer;
+    }
+    QCoro::Task<std::optional<QString>> pickVendor(
+        QList<QPair<QString, qint64>> vendorCounts) override {
+        lastVendorCounts = vendorCounts;
+        if (vendorAnswers.empty()) {
+            co_return std::nullopt;
+        }
+        auto answer = vendorAnswers.front();
+        vendorAnswers.pop_front();
+        co_return answer;
+    }
+    void openSettings() override { ++settingsOpened; }
+    void afterFirstFrame(std::function<void()> callback) override {
+        firstFrame.push_back(std::move(callback));
+    }
+    void runFirstFrame() {
+        auto callbacks = std::move(firstFrame);
+        firstFrame.clear();
+        for (auto& callback : callbacks) {
+            callback();
+        }
+    }
+    QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
+};
+
+}  // namespace quillory::test

@@ -1,0 +1,123 @@
+// The vendor history: its stored text, loading what was stored and counting uses.
+#include "reading/vendor_history.h"
+#include "fake_platform.h"
+#include "fake_receipt_ui.h"
+#include "filing/posix_file_system.h"
+#include "run_async.h"
+#include "screen/pdf_test_page_state.h"
+
+#include <gtest/gtest.h>
+
+namespace quillory::screen {
+namespace {
+
+using test::runAsync;
+
+class History : public ::testing::Test {
+protected:
+    QString stored() const {
+        return fakes.preferences->values.value(QStringLiteral("vendor_history"));
+    }
+    test::FakePlatform fakes;
+    test::FakeReceiptUi ui;
+    PdfTestPageState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+};
+
+TEST_F(History, firstUse_storesOneCompactMember) {
+    runAsync(state._loadVendorHistory());
+    EXPECT_TRUE(state._vendorHistory.empty());
+    fakes.clock->current = {2024, 1, 5, 14, 3, 27, 123456};
+    state._addToHistory(QStringLiteral("Amazon"));
+    test::waitUntil([&] { return fakes.preferences->writes > 0; });
+    EXPECT_EQ(stored(),
+              QStringLiteral(R"({"Amazon":{"count":1,"lastUsed":"2024-01-05T14:03:27.123456"}})"));
+}
+
+TEST_F(History, repeatedUse_countsInPlaceWithNewerTime) {
+    fakes.clock->current = {2024, 1, 5, 14, 3, 27, 123000};
+    state._addToHistory(QStringLiteral("楽天"));
+    state._addToHistory(QStringLiteral("Amazon"));
+    fakes.clock->current = {2024, 2, 1, 9, 0, 0, 0};
+    state._addToHistory(QStringLiteral("楽天"));
+    state._addToHistory(QString());
+    test::waitUntil([&] { return fakes.preferences->writes >= 3; });
+    test::pump(std::chrono::milliseconds(20));
+    EXPECT_EQ(fakes.preferences->writes, 3);
+    EXPECT_EQ(stored(),
+              QStringLiteral(R"({"楽天":{"count":2,"lastUsed":"2024-02-01T09:00:00.000"},)"
+                             R"("Amazon":{"count":1,"lastUsed":"2024-01-05T14:03:27.123"}})"));
+}
+
+TEST_F(History, namesDifferingInCaseOrBlanks_areSeparate) {
+    for (const char* name : {"Amazon", "amazon", "Amazon "}) {
+        state._addToHistory(QString::fromUtf8(name));
+    }
+    ASSERT_EQ(state._vendorHistory.size(), 3u);
+    EXPECT_EQ(state.vendorCounts().value(2).first, QStringLiteral("Amazon "));
+}
+
+TEST_F(History, storedHistory_isLoadedInOrder) {
+    fakes.preferences->values.insert(
+        QStringLiteral("vendor_history"),
+        QStringLiteral(R"({"B":{"count":5,"lastUsed":"2024-01-05T14:03:27.123"},)"
+                       R"("A":{"count":12,"lastUsed":"2024-01-06T00:00:00.000001"}})"));
+    runAsync(state._loadVendorHistory());
+    const auto counts = state.vendorCounts();
+    ASSERT_EQ(counts.size(), 2);
+    EXPECT_EQ(counts[0], (QPair<QString, qint64>(QStringLiteral("B"), 5)));
+    EXPECT_EQ(counts[1], (QPair<QString, qint64>(QStringLiteral("A"), 12)));
+    EXPECT_EQ(state._vendorHistory[1].second.lastUsed.microsecond, 1);
+}
+
+TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
+    const char* bad[] = {
+        "not json",
+        "[1,2]",
+        "\"text\"",
+        R"({"A":{"count":1.5,"lastUsed":"2024-01-05T14:03:27.123"}})",
+        R"({"A":{"count":"1","lastUsed":"2024-01-05T14:03:27.123"}})",
+        R"({"A":{"lastUsed":"2024-01-05T14:03:27.123"}})",
+        R"({"A":{"count":1,"lastUsed":"yesterday"}})",
+        R"({"A":{"count":1}})",
+        R"({"A":{"count":18446744073709551615,"lastUsed":"2024-01-05T14:03:27.123"}})",
+        R"({"A":3})",
+        "",
+    };
+    for (const char* value : bad) {
+        SCOPED_TRACE(value);
+        PdfTestPageState fresh{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+        fresh.setUi(&ui);
+        fakes.preferences->values.insert(QStringLiteral("vendor_history"),
+                                         QString::fromUtf8(value));
+        runAsync(fresh._loadVendorHistory());
+        EXPECT_TRUE(fresh._vendorHistory.empty());
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(History, failingSave_keepsTheCountInMemory) {
+    fakes.preferences->failingWrites << QStringLiteral("vendor_history");
+    testing::internal::CaptureStderr();
+    state._addToHistory(QStringLiteral("Canva"));
+    test::pump(std::chrono::milliseconds(20));
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(state._vendorHistory.size(), 1u);
+    EXPECT_EQ(state._vendorHistory[0].second.count, 1);
+    EXPECT_NE(log.find("Cannot write preferences"), std::string::npos);
+}
+
+TEST(VendorHistoryRecord, roundTripsThroughItsStoredText) {
+    reading::VendorHistoryMap history;
+    reading::recordVendorUse(history, QStringLiteral("a\"b\\c"),
+                             {2024, 12, 31, 23, 59, 59, 999999});
+    reading::recordVendorUse(history, QStringLiteral("日本"), {2024, 1, 1, 0, 0, 0, 0});
+    const auto decoded = reading::decodeVendorHistory(reading::encodeVendorHistory(history));
+    ASSERT_TRUE(decoded.has_value());
+    ASSERT_EQ(decoded->size(), 2u);
+    EXPECT_EQ((*decoded)[0].first, QStringLiteral("a\"b\\c"));
+    EXPECT_EQ((*decoded)[0].second.lastUsed, history[0].second.lastUsed);
+    EXPECT_EQ((*decoded)[1].first, QStringLiteral("日本"));
+}
+
+}  // namespace
+}  // namespace quillory::screen
