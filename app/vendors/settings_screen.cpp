@@ -185,7 +185,10 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     state_->start();
 }
 
-SettingsScreen::~SettingsScreen() = default;
+SettingsScreen::~SettingsScreen() {
+    // The state goes before the prompts it refers to.
+    delete state_;
+}
 
 void SettingsScreen::refresh() {
     pages_->setCurrentIndex(state_->_loadingFavorites ? 0 : 1);

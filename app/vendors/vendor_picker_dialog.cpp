@@ -90,7 +90,10 @@ VendorPickerDialog::VendorPickerDialog(VendorServices services, VendorCounts ven
     state_->_loadFavorites();
 }
 
-VendorPickerDialog::~VendorPickerDialog() = default;
+VendorPickerDialog::~VendorPickerDialog() {
+    // The state goes before the prompts it refers to.
+    delete state_;
+}
 
 QCoro::Task<std::optional<QString>> VendorPickerDialog::show(QWidget* parent,
                                                              VendorServices services,
