@@ -20,7 +20,6 @@ VendorTile::VendorTile(Kind kind, const QString& text, QWidget* parent)
     : QFrame(parent), kind_(kind) {
     setObjectName(QStringLiteral("vendorTile"));
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     label_ = new QLabel(text, this);
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
