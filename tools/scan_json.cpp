@@ -1,32 +1,124 @@
 #include "scan_json.h"
 
-#include <nlohmann/json.hpp>
+#include <string>
 
 namespace quillory::scan {
 
 namespace {
 
-// UTF-8 of `text`; QString::toUtf8 would turn an unpaired surrogate into '?'.
-std::string utf8(const QString& text) {
-    QString clean = text;
-    for (qsizetype i = 0; i < clean.size(); ++i) {
-        const QChar c = clean[i];
-        if (c.isHighSurrogate() && i + 1 < clean.size() && clean[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (c.isSurrogate()) {
-            clean[i] = QChar::ReplacementCharacter;
+// Collects output and hands it to the file in blocks.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::FILE* out) : out_(out) { buffer_.reserve(kBlock + 16); }
+
+    void raw(const char* text) {
+        buffer_ += text;
+        flushIfFull();
+    }
+
+    void string(const QString& text) {
+        buffer_ += '"';
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            char32_t c = text[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
+                ++i;
+            } else if (QChar::isSurrogate(c)) {
+                c = QChar::ReplacementCharacter;
+            }
+            character(c);
+            flushIfFull();
+        }
+        buffer_ += '"';
+    }
+
+    void list(const QStringList& texts) {
+        buffer_ += '[';
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (i > 0) {
+                buffer_ += ',';
+            }
+            string(texts[i]);
+        }
+        buffer_ += ']';
+    }
+
+    bool finish() {
+        buffer_ += '\n';
+        flush();
+        return ok_;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+
+    void character(char32_t c) {
+        switch (c) {
+            case u'"':
+                buffer_ += "\\\"";
+                return;
+            case u'\\':
+                buffer_ += "\\\\";
+                return;
+            case u'\n':
+                buffer_ += "\\n";
+                return;
+            case u'\r':
+                buffer_ += "\\r";
+                return;
+            case u'\t':
+                buffer_ += "\\t";
+                return;
+            case u'\b':
+                buffer_ += "\\b";
+                return;
+            case u'\f':
+                buffer_ += "\\f";
+                return;
+            default:
+                break;
+        }
+        if (c < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            buffer_ += "\\u00";
+            buffer_ += kHex[c >> 4];
+            buffer_ += kHex[c & 0xF];
+        } else if (c < 0x80) {
+            buffer_ += char(c);
+        } else if (c < 0x800) {
+            buffer_ += char(0xC0 | (c >> 6));
+            buffer_ += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            buffer_ += char(0xE0 | (c >> 12));
+            buffer_ += char(0x80 | ((c >> 6) & 0x3F));
+            buffer_ += char(0x80 | (c & 0x3F));
+        } else {
+            buffer_ += char(0xF0 | (c >> 18));
+            buffer_ += char(0x80 | ((c >> 12) & 0x3F));
+            buffer_ += char(0x80 | ((c >> 6) & 0x3F));
+            buffer_ += char(0x80 | (c & 0x3F));
         }
     }
-    return clean.toStdString();
-}
 
-nlohmann::ordered_json utf8List(const QStringList& texts) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const QString& text : texts) {
-        list.push_back(utf8(text));
+    void flushIfFull() {
+        if (buffer_.size() >= kBlock) {
+            flush();
+        }
     }
-    return list;
-}
+
+    void flush() {
+        if (!buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
+            ok_ = false;
+        }
+        buffer_.clear();
+    }
+
+    std::FILE* out_;
+    std::string buffer_;
+    bool ok_ = true;
+};
 
 const char* stateName(reading::ReadState state) {
     switch (state) {
@@ -44,21 +136,29 @@ const char* stateName(reading::ReadState state) {
 
 }  // namespace
 
-std::string recordLine(const QString& path, const reading::ReceiptReading& reading) {
+bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptReading& reading) {
     const bool read = reading.state == reading::ReadState::Read;
     const bool failed = reading.state == reading::ReadState::Failed ||
                         reading.state == reading::ReadState::Rejected;
-    nlohmann::ordered_json record;
-    record["path"] = utf8(path);
-    record["state"] = stateName(reading.state);
-    record["text"] = failed ? std::string() : utf8(reading.text);
-    record["dates"] = read ? utf8List(reading.dates) : nlohmann::ordered_json::array();
-    record["amounts"] = read ? utf8List(reading.amounts) : nlohmann::ordered_json::array();
-    record["vendor"] = read ? utf8(reading.vendor) : std::string();
+    JsonWriter json(out);
+    json.raw("{\"path\":");
+    json.string(path);
+    json.raw(",\"state\":\"");
+    json.raw(stateName(reading.state));
+    json.raw("\",\"text\":");
+    json.string(failed ? QString() : reading.text);
+    json.raw(",\"dates\":");
+    json.list(read ? reading.dates : QStringList());
+    json.raw(",\"amounts\":");
+    json.list(read ? reading.amounts : QStringList());
+    json.raw(",\"vendor\":");
+    json.string(read ? reading.vendor : QString());
     if (failed) {
-        record["error"] = utf8(reading.shownText);
+        json.raw(",\"error\":");
+        json.string(reading.shownText);
     }
-    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    json.raw("}");
+    return json.finish();
 }
 
 }  // namespace quillory::scan

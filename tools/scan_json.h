@@ -3,13 +3,15 @@
 
 #include "reading/receipt_reading.h"
 
-#include <string>
+#include <cstdio>
 
 namespace quillory::scan {
 
-// {"path","state","text","dates","amounts","vendor","error"} as compact UTF-8 JSON without
-// a line feed; "error" only for failed and rejected files. Unpaired UTF-16 surrogates are
-// written as U+FFFD, so the output is always valid UTF-8.
-std::string recordLine(const QString& path, const reading::ReceiptReading& reading);
+// Writes {"path","state","text","dates","amounts","vendor","error"} as compact UTF-8 JSON and
+// a line feed to `out`; "error" only for failed and rejected files. Characters outside ASCII
+// are written as UTF-8, unpaired UTF-16 surrogates as U+FFFD, so the output is always valid.
+// Streams through a small buffer: a large text is never copied whole. False when writing
+// failed.
+bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptReading& reading);
 
 }  // namespace quillory::scan

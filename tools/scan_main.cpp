@@ -56,8 +56,10 @@ int main(int argc, char** argv) {
         const quillory::reading::ReceiptReading reading =
             textMode ? quillory::scan::scanText(file, readStandardInput)
                      : quillory::scan::scanPdf(file);
-        const std::string line = quillory::scan::recordLine(file, reading) + '\n';
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        if (!quillory::scan::writeRecord(stdout, file, reading)) {
+            std::fputs("quillory-scan: cannot write the output\n", stderr);
+            return 1;
+        }
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -8,7 +8,9 @@
 #include "platform/errors.h"
 #include "vendor.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace quillory::reading {
 
@@ -16,6 +18,29 @@ namespace {
 
 QString failureText(const QString& error) {
     return QStringLiteral("エラー: ") + error;
+}
+
+// The same as trimWhiteSpace(text).isEmpty() without copying a large text.
+bool isBlank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return isTrimmedSpace(c.unicode()); });
+}
+
+// The no-text test and the candidates for a text already normalised and repaired.
+ReceiptReading analyseNormalised(QString normalised) {
+    ReceiptReading reading;
+    reading.text = std::move(normalised);
+    if (isBlank(reading.text)) {
+        reading.state = ReadState::NoText;
+        reading.shownText = noTextNotice();
+        return reading;
+    }
+    reading.dates = extractDates(reading.text);
+    reading.amounts = extractAmounts(reading.text);
+    reading.vendor = detectVendor(reading.text);
+    reading.state = ReadState::Read;
+    reading.shownText = reading.text;
+    return reading;
 }
 
 }  // namespace
@@ -40,26 +65,19 @@ QString noTextNotice() {
 }
 
 ReceiptReading analyseText(const QString& extracted) {
-    ReceiptReading reading;
-    reading.text = normaliseReceiptText(extracted);
-    if (trimWhiteSpace(reading.text).isEmpty()) {
-        reading.state = ReadState::NoText;
-        reading.shownText = noTextNotice();
-        return reading;
-    }
-    reading.dates = extractDates(reading.text);
-    reading.amounts = extractAmounts(reading.text);
-    reading.vendor = detectVendor(reading.text);
-    reading.state = ReadState::Read;
-    reading.shownText = reading.text;
-    return reading;
+    return analyseNormalised(normaliseReceiptText(extracted));
 }
 
 ReceiptReading readReceiptFile(const QString& path) {
     try {
-        // The file's bytes are freed before the text is analysed.
-        const QString extracted = extractPdfText(readWholeFile(path));
-        return analyseText(extracted);
+        // The file's bytes are freed once the pages are read, and the raw text once it is
+        // normalised: a large document is held in memory about twice at most.
+        QString normalised;
+        {
+            const QString extracted = extractPdfText(readWholeFile(path));
+            normalised = normaliseReceiptText(extracted);
+        }
+        return analyseNormalised(std::move(normalised));
     } catch (const std::exception& error) {
         ReceiptReading failed;
         failed.state = ReadState::Failed;
