@@ -1,6 +1,7 @@
 // Reading receipt PDFs made by the tests: the text, the candidates, and every way a file
 // ends without candidates.
 #include "pdf_fixtures.h"
+#include "reading/pdf_text.h"
 #include "reading/receipt_reading.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,19 @@ TEST_F(ReadReceiptFileTest, textPdf_readsNormalisedTextAndCandidates) {
     EXPECT_TRUE(reading.amounts.contains(QStringLiteral("1234")))
         << reading.amounts.join(u',').toStdString();
     EXPECT_EQ(reading.vendor, QStringLiteral("Amazon"));
+}
+
+// What the engine gives back from a test-made page, before normalisation, as the fixtures'
+// header describes it for everyone who writes PDF tests.
+TEST(EngineText, testMadePage_comesBackAsTheFixturesDescribe) {
+    const QString lines = QStringLiteral(
+        "  発行日\u3000\u3000２０２４年３月５日\n\nTEL 03-1234-5678  ｾﾌﾞﾝ ㈱ 1〃234\n最後の行");
+
+    const QString text = extractPdfText(test::textPdfBytes({lines}));
+
+    EXPECT_EQ(text, QStringLiteral("発\u2F8F\u2F47 ２０２４年３\u2F49５\u2F47\r\n"
+                                   "TEL 03-1234-5678 ｾﾌﾞﾝ ㈱ 1〃234\r\n最後の\u2F8F\n"))
+        << text.toStdString();
 }
 
 TEST_F(ReadReceiptFileTest, pageWithoutText_stillAddsItsLineFeed) {

@@ -8,7 +8,7 @@
 //   U+0020;
 // - a line of ASCII punctuation only may be joined to the next line with one blank;
 // - some ideographs come back as their look-alike compatibility forms that share the font's
-//   glyph (月 → U+2F49, 日 → U+2F47, 角 → U+2F93); NFKC turns them back;
+//   glyph (月 → U+2F49, 日 → U+2F47, 行 → U+2F8F); NFKC turns them back;
 // - full-width and half-width forms, '〃' and '㈱' come back as written.
 
 #include <QByteArray>
