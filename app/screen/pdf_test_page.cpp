@@ -135,6 +135,9 @@ PdfTestPage::PdfTestPage(platform::Platform& platform,
 }
 
 PdfTestPage::~PdfTestPage() {
+    // The widgets go first: they are bound to the state's controllers and the preview's
+    // viewer controller, which the state owns.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     state_->dispose();
 }
 

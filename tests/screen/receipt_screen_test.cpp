@@ -1,0 +1,346 @@
+// The real receipt screen, driven offscreen like a user would: pick or drop a receipt, read
+// the proposals, correct them, confirm, and see the file filed.
+#include "fake_platform.h"
+#include "filing/posix_file_system.h"
+#include "pdf_fixtures.h"
+#include "run_async.h"
+#include "screen/app_bar.h"
+#include "screen/drop_area.h"
+#include "screen/extracted_text_area.h"
+#include "screen/message_bar_host.h"
+#include "screen/my_app.h"
+#include "screen/pdf_test_page.h"
+#include "screen/pdf_test_page_state.h"
+#include "screen/preview/preview_panel.h"
+#include "screen/proposed_name_box.h"
+#include "screen/receipt_form.h"
+#include "screen/save_folder_row.h"
+#include "vendors/settings_screen.h"
+#include "vendors/vendor_picker_dialog.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+namespace quillory::screen {
+namespace {
+
+using test::waitUntil;
+
+QStringList chipLabels(QWidget* area) {
+    QStringList labels;
+    for (const QPushButton* chip : area->findChildren<QPushButton*>()) {
+        if (chip->isVisible()) {
+            labels << chip->text();
+        }
+    }
+    return labels;
+}
+
+// Types `text` key by key, as a keyboard or an input method delivers it; works for any script.
+void typeText(QWidget* field, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+class ReceiptScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(saveDir.isValid());
+        ASSERT_TRUE(inbox.isValid());
+        fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
+        app = std::make_unique<MyApp>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+        app->resize(1400, 900);
+        app->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        ASSERT_TRUE(waitUntil([&] { return !state()._saveDirectory.isEmpty(); }));
+    }
+    void TearDown() override { app.reset(); }
+
+    PdfTestPage& page() { return app->home(); }
+    PdfTestPageState& state() { return page().state(); }
+    ReceiptForm& form() { return *page().form(); }
+    QString receipt(const QString& name, const QString& text) {
+        const QString path = inbox.filePath(name);
+        test::writeTextPdf(path, {text});
+        return path;
+    }
+    void pick(const QString& path) {
+        fakes.fileDialogs->openAnswers.push_back(path);
+        QTest::mouseClick(page().pickButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return form().isVisible(); }));
+    }
+    void drop(const QStringList& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& path : paths) {
+            urls << QUrl::fromLocalFile(path);
+        }
+        mime.setUrls(urls);
+        // As a drag from the file manager arrives: it enters, moves, then drops.
+        QWidget* area = page().dropArea();
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QDragMoveEvent move(QPoint(60, 60), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+        QDropEvent event(QPointF(60, 60), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &event);
+    }
+
+    QTemporaryDir saveDir;
+    QTemporaryDir inbox;
+    test::FakePlatform fakes;
+    std::unique_ptr<MyApp> app;
+};
+
+TEST_F(ReceiptScreen, receiptFromPickToFiledFile) {
+    EXPECT_EQ(page().appBar()->title()->text(), QStringLiteral("Quillory v1.4.2"));
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(page().proposedNameBox()->isVisible());
+    EXPECT_FALSE(page().appBar()->previewToggle()->isVisible());
+
+    pick(
+        receipt(QStringLiteral("amazon.pdf"),
+                QStringLiteral("2024年3月15日\n小計 1,000\n消費税 100\n合計 1,100\nAmazon.co.jp")));
+    EXPECT_EQ(chipLabels(form().dateChips()), QStringList{QStringLiteral("20240315")});
+    EXPECT_EQ(chipLabels(form().amountChips()),
+              (QStringList{QStringLiteral("1100"), QStringLiteral("1000"), QStringLiteral("100")}));
+    EXPECT_EQ(form().vendorField()->text(), QStringLiteral("Amazon"));
+    EXPECT_TRUE(page().appBar()->previewToggle()->isVisible());
+    EXPECT_TRUE(page().previewPanel()->isVisible());
+
+    // Choosing another amount chip, then typing a memo.
+    for (QPushButton* chip : form().amountChips()->findChildren<QPushButton*>()) {
+        if (chip->text() == QStringLiteral("1000")) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+            break;
+        }
+    }
+    EXPECT_EQ(form().amountField()->text(), QStringLiteral("1000"));
+    form().memoField()->setFocus();
+    typeText(form().memoField(), QStringLiteral("コピー用紙"));
+    EXPECT_EQ(state()._memo, QStringLiteral("コピー用紙"));
+    EXPECT_EQ(page().proposedNameBox()->fileName(),
+              QStringLiteral("20240315_コピー用紙_1000_Amazon.pdf"));
+
+    ASSERT_TRUE(form().confirmButton()->isEnabled());
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    const QString target =
+        saveDir.filePath(QStringLiteral("2024/03/20240315_コピー用紙_1000_Amazon.pdf"));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(target); }));
+    EXPECT_FALSE(QFile::exists(inbox.filePath(QStringLiteral("amazon.pdf"))));
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(page().previewPanel()->isVisible());
+    ASSERT_EQ(state()._vendorHistory.size(), 1u);
+    EXPECT_EQ(state()._vendorHistory[0].first, QStringLiteral("Amazon"));
+    EXPECT_TRUE(app->messageBar().isShowing());
+    EXPECT_EQ(app->messageBar().text(),
+              QStringLiteral("20240315_コピー用紙_1000_Amazon.pdf として保存しました!"));
+    EXPECT_EQ(app->messageBar().detail(), QStringLiteral("保存先: 2024/03/"));
+    // The filed receipt's values stay on view, then the screen returns to the prompt.
+    EXPECT_TRUE(page().proposedNameBox()->isVisible());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return page().extractedTextArea()->text() == QStringLiteral("PDFを読み込んでください");
+        },
+        std::chrono::seconds(4)));
+    EXPECT_FALSE(page().proposedNameBox()->isVisible());
+    EXPECT_TRUE(form().vendorField()->text().isEmpty());
+    // The success bar stays until the user acts on it.
+    EXPECT_TRUE(app->messageBar().isShowing());
+    QTest::mouseClick(app->messageBar().actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !fakes.fileManager->shown.isEmpty(); }));
+    EXPECT_EQ(fakes.fileManager->shown.value(0), saveDir.filePath(QStringLiteral("2024/03")));
+    EXPECT_FALSE(app->messageBar().isShowing());
+}
+
+TEST_F(ReceiptScreen, droppedReceipt_isReadAndOnlyTheFirstCounts) {
+    const QString first =
+        receipt(QStringLiteral("canva.pdf"), QStringLiteral("2024/05/06 合計 ¥2,980 Canva"));
+    const QString second = receipt(QStringLiteral("other.pdf"), QStringLiteral("合計 ¥1"));
+    drop({first, second});
+    ASSERT_TRUE(waitUntil([&] { return form().isVisible(); }));
+    EXPECT_EQ(state()._currentFilePath, first);
+    EXPECT_EQ(form().amountField()->text(), QStringLiteral("2980"));
+    EXPECT_EQ(form().vendorField()->text(), QStringLiteral("Canva"));
+
+    drop({inbox.filePath(QStringLiteral("photo.png"))});
+    EXPECT_EQ(page().extractedTextArea()->text(),
+              QStringLiteral("エラー: PDFファイルではありません (") +
+                  inbox.filePath(QStringLiteral("photo.png")) + u')');
+    EXPECT_EQ(form().amountField()->text(), QStringLiteral("2980"));
+}
+
+TEST_F(ReceiptScreen, whileReading_pickIsDisabledAndFormHidden) {
+    QStringList pages;
+    for (int i = 0; i < 120; ++i) {
+        pages << QStringLiteral("2024年1月%1日 合計 ¥%2").arg(i % 28 + 1).arg(100 + i);
+    }
+    const QString path = inbox.filePath(QStringLiteral("long.pdf"));
+    test::writeTextPdf(path, pages);
+    fakes.fileDialogs->openAnswers.push_back(path);
+    QTest::mouseClick(page().pickButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return state()._isLoading; }));
+    EXPECT_FALSE(page().pickButton()->isEnabled());
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(page().extractedTextArea()->text(), QStringLiteral("読み込み中..."));
+    EXPECT_TRUE(page().extractedTextArea()->busy());
+    ASSERT_TRUE(waitUntil([&] { return !state()._isLoading; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(page().pickButton()->isEnabled());
+    EXPECT_FALSE(page().extractedTextArea()->busy());
+}
+
+TEST_F(ReceiptScreen, amountField_dropsSeparatorsAndKeepsTheRest) {
+    pick(receipt(QStringLiteral("a.pdf"), QStringLiteral("合計 ¥500 OpenAI")));
+    struct Row {
+        const char* typed;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"12,345", "12345"}, {"12、 345", "12345"}, {"1　000", "1000"},
+        {"1.5", "1.5"},      {"１２", "１２"},      {"-7¥a", "-7¥a"},
+    };
+    QLineEdit* amount = form().amountField();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        amount->clear();
+        amount->setFocus();
+        typeText(amount, QString::fromUtf8(row.typed));
+        EXPECT_EQ(amount->text(), QString::fromUtf8(row.expected));
+        EXPECT_EQ(state()._selectedAmount, QString::fromUtf8(row.expected));
+        EXPECT_EQ(amount->cursorPosition(), amount->text().size());
+    }
+}
+
+TEST_F(ReceiptScreen, headingsAndConfirmFollowTheValues) {
+    pick(receipt(QStringLiteral("b.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI")));
+    EXPECT_EQ(form().dateHeadingLabel()->text(), QStringLiteral("📅 日付候補(クリックで選択)"));
+    EXPECT_EQ(form().amountHeadingLabel()->text(), QStringLiteral("💰 金額候補(クリックで選択)"));
+    EXPECT_EQ(form().vendorHeadingLabel()->text(), QStringLiteral("🏢 取引先(編集可能)"));
+
+    QLineEdit* amount = form().amountField();
+    amount->selectAll();
+    typeText(amount, QStringLiteral("0"));
+    EXPECT_EQ(form().amountHeadingLabel()->text(),
+              QStringLiteral("🟡 💰 金額候補(0円ですが確定可能)"));
+    EXPECT_TRUE(form().confirmButton()->isEnabled());
+    EXPECT_EQ(page().proposedNameBox()->fileName(), QStringLiteral("20240315_0_OpenAI.pdf"));
+
+    amount->selectAll();
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    EXPECT_EQ(form().amountHeadingLabel()->text(),
+              QStringLiteral("🔴 💰 金額候補(クリックで選択 or 入力)"));
+    EXPECT_EQ(amount->placeholderText(),
+              QStringLiteral("⚠️ 金額を入力してください (数字のみ)"));
+    EXPECT_FALSE(form().confirmButton()->isEnabled());
+    EXPECT_FALSE(page().proposedNameBox()->isVisible());
+
+    typeText(amount, QStringLiteral("800"));
+    EXPECT_TRUE(form().confirmButton()->isEnabled());
+    QLineEdit* vendor = form().vendorField();
+    vendor->selectAll();
+    QTest::keyClick(vendor, Qt::Key_Backspace);
+    EXPECT_FALSE(form().confirmButton()->isEnabled());
+    EXPECT_FALSE(page().proposedNameBox()->isVisible());
+    EXPECT_EQ(form().vendorHeadingLabel()->text(), QStringLiteral("💡 🏢 取引先(編集可能)"));
+    EXPECT_EQ(vendor->placeholderText(), QStringLiteral("💡 取引先を入力してください"));
+}
+
+TEST_F(ReceiptScreen, dateField_fillsTodayOnlyWhenEmptyWithoutCandidates) {
+    pick(receipt(QStringLiteral("c.pdf"), QStringLiteral("合計 ¥500 OpenAI")));
+    EXPECT_EQ(form().dateHeadingLabel()->text(),
+              QStringLiteral("🔴 📅 日付候補(クリックで選択 or 入力)"));
+    EXPECT_EQ(form().dateField()->placeholderText(),
+              QStringLiteral("⚠️ 日付を入力してください (YYYYMMDD)"));
+    fakes.clock->current = {2025, 2, 3, 9, 0, 0, 0};
+    QTest::mouseClick(form().dateField(), Qt::LeftButton);
+    EXPECT_EQ(form().dateField()->text(), QStringLiteral("20250203"));
+    EXPECT_EQ(form().dateField()->cursorPosition(), 8);
+    EXPECT_EQ(state()._selectedDate, QStringLiteral("20250203"));
+
+    fakes.clock->current = {2026, 12, 31, 9, 0, 0, 0};
+    QTest::mouseClick(form().dateField(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form().dateField()->text(), QStringLiteral("20250203"));
+
+    // A typed date goes into the name as it is.
+    form().dateField()->selectAll();
+    typeText(form().dateField(), QStringLiteral("2024/1/5"));
+    EXPECT_EQ(page().proposedNameBox()->fileName(), QStringLiteral("2024/1/5_500_OpenAI.pdf"));
+}
+
+TEST_F(ReceiptScreen, dateField_clickWithCandidatesOnlyPlacesTheCursor) {
+    pick(receipt(QStringLiteral("d.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI")));
+    form().dateField()->clear();
+    QTest::keyClick(form().dateField(), Qt::Key_A);
+    QTest::keyClick(form().dateField(), Qt::Key_Backspace);
+    QTest::mouseClick(form().dateField(), Qt::LeftButton);
+    EXPECT_TRUE(form().dateField()->text().isEmpty());
+}
+
+TEST_F(ReceiptScreen, vendorPicker_putsTheChosenNameIntoTheField) {
+    pick(receipt(QStringLiteral("e.pdf"), QStringLiteral("2024年3月15日 合計 ¥500")));
+    state()._addToHistory(QStringLiteral("Canva"));
+    QTest::mouseClick(form().pickVendorButton(), Qt::LeftButton);
+    vendors::VendorPickerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = page().findChild<vendors::VendorPickerDialog*>();
+        return dialog != nullptr && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->state().vendorCounts.value(0).first, QStringLiteral("Canva"));
+    dialog->state().choose(QStringLiteral("ヨドバシ"));
+    ASSERT_TRUE(
+        waitUntil([&] { return form().vendorField()->text() == QStringLiteral("ヨドバシ"); }));
+    EXPECT_EQ(state()._selectedVendor, QStringLiteral("ヨドバシ"));
+}
+
+TEST_F(ReceiptScreen, settingsButton_pushesTheSettingsPageAndBackReturns) {
+    QTest::mouseClick(page().appBar()->settingsButton(), Qt::LeftButton);
+    auto* settings = qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget());
+    ASSERT_NE(settings, nullptr);
+    Q_EMIT settings->closeRequested();
+    ASSERT_TRUE(waitUntil([&] { return app->pages().currentWidget() == &page(); }));
+}
+
+TEST_F(ReceiptScreen, previewToggle_flipsTheFlagAndTooltip) {
+    pick(receipt(QStringLiteral("f.pdf"), QStringLiteral("合計 ¥500")));
+    QToolButton* toggle = page().appBar()->previewToggle();
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを隠す"));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(state()._showPdfPreview);
+    EXPECT_FALSE(page().previewPanel()->isVisible());
+    EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを表示"));
+}
+
+TEST_F(ReceiptScreen, unsetSaveFolder_showsUnsetAndClickDoesNothing) {
+    app.reset();
+    fakes.preferences->values.clear();
+    app = std::make_unique<MyApp>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+    app->resize(1400, 900);
+    app->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+    QLabel* folder = page().saveFolderRow()->folderLabel();
+    EXPECT_EQ(folder->text(), QStringLiteral("未設定"));
+    EXPECT_EQ(folder->toolTip(), QStringLiteral("保存先を設定してください"));
+    QTest::mouseClick(folder, Qt::LeftButton);
+    test::pump(std::chrono::milliseconds(50));
+    EXPECT_TRUE(fakes.fileManager->shown.isEmpty());
+}
+
+}  // namespace
+}  // namespace quillory::screen
