@@ -134,9 +134,11 @@ TEST_F(ScanToolTest, textMode_readsUtf8FilesAndStandardInputWithoutExtensionTest
     const QString spaces = path(QStringLiteral("spaces"));
     test::writeFileBytes(spaces, QByteArrayLiteral(" \n\t\n"));
 
+    // Standard input: a NUL and a lone low surrogate's bytes (ED B0 80).
+    const char input[] = "合計 ¥１〃２３４\0\xED\xB0\x80\n";
     const ScanRun run = runScan({QStringLiteral("--text"), notes, QStringLiteral("-"), spaces,
                                  path(QStringLiteral("absent.txt"))},
-                                QByteArrayLiteral("合計 ¥１〃２３４\n"));
+                                QByteArray(input, sizeof input - 1));
 
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<Json> lines = records(run.out);
@@ -149,7 +151,8 @@ TEST_F(ScanToolTest, textMode_readsUtf8FilesAndStandardInputWithoutExtensionTest
     EXPECT_TRUE(run.out.contains("ok\\u0000end"));
 
     EXPECT_EQ(lines[1]["path"], "-");
-    EXPECT_EQ(lines[1]["text"], "合計 ¥1,234\n");
+    EXPECT_EQ(lines[1]["text"],
+              std::string("合計 ¥1,234") + std::string(1, '\0') + "\uFFFD\uFFFD\uFFFD\n");
     EXPECT_EQ(lines[1]["amounts"][0], "1234");
 
     EXPECT_EQ(lines[2]["state"], "no-text");
