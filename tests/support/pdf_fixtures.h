@@ -1,7 +1,13 @@
 #pragma once
 // PDF files made at test time. Needs a QGuiApplication (the test mains create one). Every
 // function throws std::runtime_error when it cannot make its file.
-//
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace quillory::test {
+
 // What the PDF engine extracts back from a page written by writeTextPdf:
 // - lines are separated by "\r\n" (nothing follows the last line); empty lines vanish;
 // - leading blanks of a line vanish and a run of blanks (U+0020 or U+3000) becomes one
@@ -10,16 +16,10 @@
 // - some ideographs come back as their look-alike compatibility forms that share the font's
 //   glyph (月 → U+2F49, 日 → U+2F47, 行 → U+2F8F); NFKC turns them back;
 // - full-width and half-width forms, '〃' and '㈱' come back as written.
-
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
-
-namespace quillory::test {
-
+//
 // An A4 PDF with one page per entry of `pageTexts`; each entry is split at "\n" and drawn
-// as lines, top to bottom, in Noto Sans CJK JP at `pointSize`. An empty entry gives a page
-// without text.
+// as lines, top to bottom, in Noto Sans CJK JP at `pointSize` (a page holds about 36 lines
+// at 12 pt). An empty entry gives a page without text.
 QByteArray textPdfBytes(const QStringList& pageTexts, int pointSize = 12);
 void writeTextPdf(const QString& path, const QStringList& pageTexts, int pointSize = 12);
 
