@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace quillory::screen {
 
@@ -30,13 +31,30 @@ ExtractedTextArea::ExtractedTextArea(QWidget* parent) : QFrame(parent) {
 }
 
 void ExtractedTextArea::show(const QString& text, bool loading) {
-    if (text_->toPlainText() != text) {
-        text_->setPlainText(text);
-    }
     busy_->setRunning(loading);
+    if (text == wanted_) {
+        return;
+    }
+    wanted_ = text;
+    if (text.size() < kDeferFrom) {
+        text_->setPlainText(text);
+        return;
+    }
+    // Laying out a long document takes tens of milliseconds: do it after the rest of the
+    // screen's update has been drawn. A real timer, not a zero one: those are posted events
+    // and would run in the same batch as the redraw.
+    QTimer::singleShot(std::chrono::milliseconds(1), Qt::PreciseTimer, this, [this, text] {
+        if (wanted_ == text) {
+            text_->setPlainText(text);
+        }
+    });
 }
 
 QString ExtractedTextArea::text() const {
+    return wanted_;
+}
+
+QString ExtractedTextArea::shownText() const {
     return text_->toPlainText();
 }
 

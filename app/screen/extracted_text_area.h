@@ -14,11 +14,16 @@ class ExtractedTextArea : public QFrame {
 public:
     explicit ExtractedTextArea(QWidget* parent);
     void show(const QString& text, bool loading);
+    // The text the area shows (or is about to show).
     QString text() const;
+    QString shownText() const;
     bool busy() const;
 
 private:
+    static constexpr qsizetype kDeferFrom = 32 * 1024;
+
     QPlainTextEdit* text_;
+    QString wanted_;
     BusyIndicator* busy_;
 };
 

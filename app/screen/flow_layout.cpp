@@ -14,12 +14,27 @@ FlowLayout::~FlowLayout() {
 
 void FlowLayout::addItem(QLayoutItem* item) {
     items_.append(item);
+    invalidate();
+}
+
+int FlowLayout::heightForWidth(int width) const {
+    if (width != cachedWidth_) {
+        cachedHeight_ = arrange(QRect(0, 0, width, 0), false);
+        cachedWidth_ = width;
+    }
+    return cachedHeight_;
+}
+
+void FlowLayout::invalidate() {
+    cachedWidth_ = -1;
+    QLayout::invalidate();
 }
 
 QLayoutItem* FlowLayout::takeAt(int index) {
     if (index < 0 || index >= items_.size()) {
         return nullptr;
     }
+    invalidate();
     return items_.takeAt(index);
 }
 

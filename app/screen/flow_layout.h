@@ -3,6 +3,7 @@
 
 #include <QLayout>
 #include <QList>
+#include <QRect>
 
 namespace quillory::screen {
 
@@ -17,7 +18,8 @@ public:
     QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    int heightForWidth(int width) const override;
+    void invalidate() override;
     QSize minimumSize() const override;
     QSize sizeHint() const override { return minimumSize(); }
     void setGeometry(const QRect& rect) override;
@@ -30,6 +32,9 @@ private:
 
     QList<QLayoutItem*> items_;
     int gap_;
+    // Layouts ask for the height at a width many times per pass; each answer walks every item.
+    mutable int cachedWidth_ = -1;
+    mutable int cachedHeight_ = 0;
 };
 
 }  // namespace quillory::screen

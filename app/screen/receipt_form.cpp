@@ -54,6 +54,9 @@ QString vendorPlaceholder(const QString& selectedVendor) {
 
 namespace {
 
+// The most chips one list shows.
+constexpr qsizetype kMaxChips = 50;
+
 QLabel* heading(QWidget* parent) {
     auto* label = new QLabel(parent);
     QFont font = label->font();
@@ -209,7 +212,10 @@ void ReceiptForm::bind(QLineEdit* edit, TextFieldController& controller,
 void ReceiptForm::rebuildChips(FlowLayout* flow, QWidget* area, const QStringList& candidates,
                                const QString& selected, bool isDate) {
     flow->clear();
-    for (const QString& candidate : candidates) {
+    // A long document can hold thousands of candidates; the best-ranked ones come first, and
+    // thousands of chips would only freeze the window while they are built.
+    const qsizetype shown = std::min(candidates.size(), kMaxChips);
+    for (const QString& candidate : candidates.first(shown)) {
         auto onClick = [this, candidate, isDate] {
             if (isDate) {
                 state_.selectDate(candidate);
@@ -218,6 +224,11 @@ void ReceiptForm::rebuildChips(FlowLayout* flow, QWidget* area, const QStringLis
             }
         };
         flow->addWidget(_buildChip(candidate == selected, candidate, onClick, area));
+    }
+    if (candidates.size() > shown) {
+        auto* more = new QLabel(QStringLiteral("ほか %1 件").arg(candidates.size() - shown), area);
+        more->setStyleSheet(QStringLiteral("color: #757575; padding: 8px 4px;"));
+        flow->addWidget(more);
     }
     area->setVisible(!candidates.isEmpty());
     area->updateGeometry();

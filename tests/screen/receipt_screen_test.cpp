@@ -5,6 +5,7 @@
 #include "pdf_fixtures.h"
 #include "run_async.h"
 #include "screen/app_bar.h"
+#include "screen/candidate_chip.h"
 #include "screen/drop_area.h"
 #include "screen/extracted_text_area.h"
 #include "screen/message_bar_host.h"
@@ -40,7 +41,7 @@ using test::waitUntil;
 
 QStringList chipLabels(QWidget* area) {
     QStringList labels;
-    for (const QPushButton* chip : area->findChildren<QPushButton*>()) {
+    for (const CandidateChip* chip : area->findChildren<CandidateChip*>()) {
         if (chip->isVisible()) {
             labels << chip->text();
         }
@@ -126,7 +127,7 @@ TEST_F(ReceiptScreen, receiptFromPickToFiledFile) {
     EXPECT_TRUE(page().previewPanel()->isVisible());
 
     // Choosing another amount chip, then typing a memo.
-    for (QPushButton* chip : form().amountChips()->findChildren<QPushButton*>()) {
+    for (CandidateChip* chip : form().amountChips()->findChildren<CandidateChip*>()) {
         if (chip->text() == QStringLiteral("1000")) {
             QTest::mouseClick(chip, Qt::LeftButton);
             break;

@@ -1,0 +1,124 @@
+// quillory-bench-intake-stall PDF [--view]: reads PDF (for example 300 pages made by
+// quillory-bench-make-pdf) through the receipt screen's intake and prints the UI thread's
+// longest stall — the largest gap between the ticks of a 1 ms timer — from the start of the
+// read to its final update, next to a quiet baseline of the same probe. With --view the
+// whole receipt screen (offscreen, 1400 × 900) shows the result, so its redraw is measured too.
+#include "filing/posix_file_system.h"
+#include "platform/platform.h"
+#include "screen/my_app.h"
+#include "screen/pdf_test_page.h"
+#include "screen/pdf_test_page_state.h"
+#include "services/service_registry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Records the largest gap between timer ticks while it runs.
+class StallProbe : public QObject {
+public:
+    StallProbe() {
+        timer_.setInterval(1);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start() {
+        longest_ = 0;
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    double stop() {
+        timer_.stop();
+        return static_cast<double>(std::max(longest_, clock_.nsecsElapsed() - last_)) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const bool withView = argc == 3 && qstrcmp(argv[2], "--view") == 0;
+    if (argc != 2 && !withView) {
+        std::fprintf(stderr, "usage: quillory-bench-intake-stall FILE.pdf [--view]\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir config;
+    quillory::platform::Platform platform;
+    quillory::host::registerServices(
+        platform,
+        quillory::host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
+    std::unique_ptr<quillory::screen::MyApp> screen;
+    std::unique_ptr<quillory::screen::PdfTestPageState> bare;
+    if (withView) {
+        // A stored save folder keeps the first-run prompt away.
+        QCoro::waitFor(
+            platform.preferences->write(QStringLiteral("save_directory"), config.path()));
+        screen = std::make_unique<quillory::screen::MyApp>(
+            platform, std::make_shared<quillory::filing::PosixFileSystem>());
+        screen->resize(1400, 900);
+        screen->show();
+    } else {
+        bare = std::make_unique<quillory::screen::PdfTestPageState>(
+            platform, std::make_shared<quillory::filing::PosixFileSystem>());
+    }
+    quillory::screen::PdfTestPageState& state = withView ? screen->home().state() : *bare;
+
+    StallProbe probe;
+    QEventLoop loop;
+    probe.start();
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double baseline = probe.stop();
+
+    bool reading = false;
+    QObject::connect(&state, &quillory::screen::PdfTestPageState::changed, &loop, [&] {
+        if (reading && !state._isLoading) {
+            reading = false;
+            loop.quit();
+        }
+    });
+    // The first read of a run also loads fonts and warms caches; the second shows the steady
+    // state. Both are printed.
+    for (const char* label : {"first read", "second read"}) {
+        QElapsedTimer wall;
+        probe.start();
+        wall.start();
+        reading = true;
+        state.launch(state._processPdfFile(path));
+        loop.exec();
+        const qint64 readTime = wall.elapsed();
+        if (withView) {
+            // The redraw of the result follows the final update: keep probing while it happens.
+            QTimer::singleShot(500, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        const double stall = probe.stop();
+        std::printf(
+            "%s: %lld ms, %lld characters, %lld date and %lld amount candidates; "
+            "longest UI-thread stall %.1f ms (quiet baseline %.1f ms)\n",
+            label, static_cast<long long>(readTime),
+            static_cast<long long>(state._extractedText.size()),
+            static_cast<long long>(state._dateCandidates.size()),
+            static_cast<long long>(state._amountCandidates.size()), stall, baseline);
+    }
+    return 0;
+}
