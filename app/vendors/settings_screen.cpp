@@ -1,5 +1,6 @@
 #include "settings_screen.h"
 
+#include "screen/color_scheme.h"
 #include "vendors/vendor_icons.h"
 #include "vendors/vendor_tile.h"
 #include "vendors/widget_prompts.h"
@@ -17,7 +18,8 @@ namespace quillory::vendors {
 
 namespace {
 
-const QColor kPrimary(0x19, 0x76, 0xD2);
+// The app's primary colour, so these screens match the receipt screen.
+const QColor& kPrimary = screen::colors::kPrimary;
 const QColor kGrey(0x61, 0x61, 0x61);
 
 QLabel* heading(const QString& text, double scale, QWidget* parent) {
@@ -113,19 +115,22 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
         new QPushButton(glyphIcon(Glyph::Plus, Qt::white, 18), QStringLiteral("追加"), card);
     add->setObjectName(QStringLiteral("addFavorite"));
     add->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #1976D2; color: white; border: none;"
+        QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
                        " border-radius: 6px; padding: 8px 12px; }"
-                       "QPushButton:hover { background-color: #1565C0; }"));
+                       "QPushButton:hover { background-color: %2; }")
+            .arg(kPrimary.name(), kPrimary.darker(115).name()));
     auto* exportButton = new QPushButton(glyphIcon(Glyph::Upload, kPrimary, 18),
                                          QStringLiteral("エクスポート"), card);
     exportButton->setObjectName(QStringLiteral("exportFavorites"));
     auto* importButton = new QPushButton(glyphIcon(Glyph::Download, kPrimary, 18),
                                          QStringLiteral("インポート"), card);
     importButton->setObjectName(QStringLiteral("importFavorites"));
-    const QString outlined = QStringLiteral(
-        "QPushButton { background: transparent; color: #1976D2; border: 1px solid #1976D2;"
-        " border-radius: 6px; padding: 7px 12px; }"
-        "QPushButton:hover { background-color: #E3F2FD; }");
+    const QString outlined =
+        QStringLiteral(
+            "QPushButton { background: transparent; color: %1; border: 1px solid %1;"
+            " border-radius: 6px; padding: 7px 12px; }"
+            "QPushButton:hover { background-color: %2; }")
+            .arg(kPrimary.name(), screen::colors::kPrimaryContainer.name());
     exportButton->setStyleSheet(outlined);
     importButton->setStyleSheet(outlined);
     auto* buttons = new QHBoxLayout;

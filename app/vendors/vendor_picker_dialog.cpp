@@ -1,5 +1,6 @@
 #include "vendor_picker_dialog.h"
 
+#include "screen/color_scheme.h"
 #include "vendors/builtin_vendors.h"
 #include "vendors/dialog_waiter.h"
 #include "vendors/vendor_icons.h"
@@ -20,7 +21,8 @@ namespace quillory::vendors {
 namespace {
 
 const QColor kGrey(0x75, 0x75, 0x75);
-const QColor kPrimary(0x19, 0x76, 0xD2);
+// The app's primary colour, so these screens match the receipt screen.
+const QColor& kPrimary = screen::colors::kPrimary;
 
 QLabel* sectionHeader(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
