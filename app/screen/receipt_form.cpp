@@ -223,12 +223,15 @@ void ReceiptForm::rebuildChips(FlowLayout* flow, QWidget* area, const QStringLis
                 state_.selectAmount(candidate);
             }
         };
-        flow->addWidget(_buildChip(candidate == selected, candidate, onClick, area));
+        auto* chip = _buildChip(candidate == selected, candidate, onClick, area);
+        flow->addWidget(chip);
+        chip->show();  // at once, not when the layout's queued show arrives
     }
     if (candidates.size() > shown) {
         auto* more = new QLabel(QStringLiteral("ほか %1 件").arg(candidates.size() - shown), area);
         more->setStyleSheet(QStringLiteral("color: #757575; padding: 8px 4px;"));
         flow->addWidget(more);
+        more->show();
     }
     area->setVisible(!candidates.isEmpty());
     area->updateGeometry();

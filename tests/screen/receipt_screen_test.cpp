@@ -345,3 +345,63 @@ TEST_F(ReceiptScreen, unsetSaveFolder_showsUnsetAndClickDoesNothing) {
 
 }  // namespace
 }  // namespace quillory::screen
+
+namespace quillory::screen {
+namespace {
+
+TEST(AppBarTitle, showsTheVersionBeforeItsBuildNumber) {
+    struct Row {
+        const char* version;
+        const char* title;
+    };
+    const Row rows[] = {
+        {"1.4.2+17", "Quillory v1.4.2"},
+        {"1.4.2", "Quillory v1.4.2"},
+        {"", "Quillory v"},
+        {"2.0.0+1+2", "Quillory v2.0.0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.version);
+        EXPECT_EQ(appBarTitle(QString::fromUtf8(row.version)), QString::fromUtf8(row.title));
+    }
+}
+
+TEST_F(ReceiptScreen, manyCandidates_showTheBestRankedChipsAndACount) {
+    pick(receipt(QStringLiteral("g.pdf"), QStringLiteral("合計 ¥500")));
+    QStringList amounts;
+    for (int i = 1; i <= 120; ++i) {
+        amounts << QString::number(i * 10);
+    }
+    state()._amountCandidates = amounts;
+    state().selectAmount(QStringLiteral("10"));
+    const QStringList shown = chipLabels(form().amountChips());
+    ASSERT_EQ(shown.size(), 50);
+    EXPECT_EQ(shown.first(), QStringLiteral("10"));
+    EXPECT_EQ(shown.last(), QStringLiteral("500"));
+    QStringList notes;
+    for (const QLabel* label : form().amountChips()->findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            notes << label->text();
+        }
+    }
+    EXPECT_EQ(notes, QStringList{QStringLiteral("ほか 70 件")});
+}
+
+TEST_F(ReceiptScreen, messageBars_showOneAtATimeAndPlainOnesClose) {
+    MessageBar first;
+    first.text = QStringLiteral("一つ目");
+    first.duration = std::chrono::milliseconds(150);
+    app->showMessage(first);
+    MessageBar second;
+    second.kind = MessageBar::Kind::Error;
+    second.text = QStringLiteral("二つ目");
+    second.duration = std::chrono::milliseconds(200);
+    app->showMessage(second);
+    EXPECT_EQ(app->messageBar().text(), QStringLiteral("二つ目"));
+    EXPECT_EQ(app->messageBar().kind(), MessageBar::Kind::Error);
+    EXPECT_EQ(app->findChildren<MessageBarHost*>().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !app->messageBar().isShowing(); }));
+}
+
+}  // namespace
+}  // namespace quillory::screen
