@@ -39,17 +39,21 @@ QString openErrorMessage(QPdfDocument::Error error) {
     return QStringLiteral("PDFを開けませんでした(原因不明のエラー)");
 }
 
-QString extractPdfText(const QByteArray& bytes) {
-    // The buffer outlives the document, which reads from it until it is destroyed.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
+namespace {
+
+// The engine keeps every object it has parsed until the document closes, so on long
+// documents memory grows and each page comes slower (a third slower after 4000 pages).
+// Opening the document again from the same bytes now and then starts it afresh.
+constexpr int kPagesPerOpening = 1000;
+
+// Loads `document` from `buffer`. False for a document without pages; throws with the
+// cause for any other refusal.
+bool openDocument(QPdfDocument& document, QBuffer& buffer) {
     // A random-access device is parsed inside load(); nothing waits for an event loop.
     document.load(&buffer);
     const QPdfDocument::Status status = document.status();
     if (status == QPdfDocument::Status::Error && document.error() == QPdfDocument::Error::None) {
-        return {};  // the engine's answer for a document without pages
+        return false;  // the engine's answer for a document without pages
     }
     if (status != QPdfDocument::Status::Ready) {
         const QPdfDocument::Error error = status == QPdfDocument::Status::Error
@@ -57,9 +61,29 @@ QString extractPdfText(const QByteArray& bytes) {
                                               : QPdfDocument::Error::DataNotYetAvailable;
         throw platform::Error(openErrorMessage(error));
     }
+    return true;
+}
+
+}  // namespace
+
+QString extractPdfText(const QByteArray& bytes) {
+    // The buffer outlives the document, which reads from it until it is destroyed.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    if (!openDocument(document, buffer)) {
+        return {};
+    }
     const int pageCount = document.pageCount();
     QString text;
     for (int page = 0; page < pageCount; ++page) {
+        if (page > 0 && page % kPagesPerOpening == 0) {
+            document.close();
+            if (!openDocument(document, buffer) || document.pageCount() != pageCount) {
+                throw platform::Error(openErrorMessage(QPdfDocument::Error::Unknown));
+            }
+        }
         text += document.getAllText(page).text();
         text += u'\n';
     }

@@ -78,6 +78,24 @@ TEST_F(ReadReceiptFileTest, pageWithoutText_stillAddsItsLineFeed) {
     EXPECT_EQ(reading.text, QStringLiteral("一枚目\n\n三枚目\n"));
 }
 
+// Long documents are opened afresh every thousand pages; no page may be lost, repeated or
+// moved where that happens.
+TEST_F(ReadReceiptFileTest, longDocument_keepsEveryPageInOrder) {
+    QStringList pages;
+    QString expected;
+    for (int page = 1; page <= 2003; ++page) {
+        pages.append(QStringLiteral("頁%1").arg(page));
+        expected += pages.last() + u'\n';
+    }
+    const QString file = path(QStringLiteral("long.pdf"));
+    test::writeTextPdf(file, pages);
+
+    const ReceiptReading reading = readReceiptFile(file);
+
+    EXPECT_EQ(reading.state, ReadState::Read);
+    EXPECT_EQ(reading.text, expected);
+}
+
 TEST_F(ReadReceiptFileTest, twoBlankPages_endInNoTextWithTwoLineFeeds) {
     const QString file = path(QStringLiteral("blank.pdf"));
     test::writeBlankPagesPdf(file, 2);
