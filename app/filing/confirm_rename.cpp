@@ -1,5 +1,6 @@
 // Confirming a receipt: detach it, open access to the save folder, file it into its month
 // folder under a free name, count the vendor and report.
+#include "filing/folder_access.h"
 #include "filing/month_folder.h"
 #include "filing/safe_move.h"
 #include "filing/unique_path.h"
@@ -11,12 +12,6 @@
 #include <QTimer>
 
 namespace quillory::screen {
-
-namespace {
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-}  // namespace
 
 QCoro::Task<void> PdfTestPageState::_confirmRename() {
     if (_currentFilePath.isEmpty()) {
@@ -48,17 +43,8 @@ QCoro::Task<void> PdfTestPageState::_confirmRename() {
         co_return;
     }
 
-    bool accessing = false;
-    if (!bookmark.isEmpty()) {
-        try {
-            accessing = co_await bookmarks.startAccess(*folder);
-            platform::logLine(QStringLiteral("アクセス開始: ") + boolText(accessing));
-        } catch (const std::exception& error) {
-            platform::logLine(QStringLiteral("startAccessingSecurityScopedResource エラー: ") +
-                              platform::errorText(error));
-            accessing = false;
-        }
-    }
+    const bool accessing = co_await filing::openFolderAccess(bookmarks, *folder, bookmark,
+                                                             QStringLiteral("アクセス開始"));
 
     if (self) {
         try {
@@ -71,13 +57,7 @@ QCoro::Task<void> PdfTestPageState::_confirmRename() {
     }
 
     if (accessing) {
-        try {
-            co_await bookmarks.stopAccess(*folder);
-            platform::logLine(QStringLiteral("アクセス終了"));
-        } catch (const std::exception& error) {
-            platform::logLine(QStringLiteral("stopAccessingSecurityScopedResource エラー: ") +
-                              platform::errorText(error));
-        }
+        co_await filing::closeFolderAccess(bookmarks, *folder, QStringLiteral("アクセス終了"));
     }
 }
 

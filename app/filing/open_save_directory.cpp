@@ -1,4 +1,5 @@
 // Showing the save folder, or one of its month folders, in the file manager.
+#include "filing/folder_access.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "screen/pdf_test_page_state.h"
@@ -17,18 +18,8 @@ QCoro::Task<void> PdfTestPageState::_openSaveDirectory(std::optional<QString> su
         co_return;
     }
 
-    bool accessing = false;
-    if (!bookmark.isEmpty()) {
-        try {
-            accessing = co_await bookmarks.startAccess(*folder);
-            platform::logLine(QStringLiteral("アクセス開始(open): ") +
-                              (accessing ? QStringLiteral("true") : QStringLiteral("false")));
-        } catch (const std::exception& error) {
-            platform::logLine(QStringLiteral("startAccessingSecurityScopedResource エラー: ") +
-                              platform::errorText(error));
-            accessing = false;
-        }
-    }
+    const bool accessing = co_await filing::openFolderAccess(bookmarks, *folder, bookmark,
+                                                             QStringLiteral("アクセス開始(open)"));
 
     const auto showPlain = [&self](const QString& text, std::chrono::milliseconds duration) {
         if (self && self->_ui != nullptr) {
@@ -61,13 +52,8 @@ QCoro::Task<void> PdfTestPageState::_openSaveDirectory(std::optional<QString> su
     }
 
     if (accessing) {
-        try {
-            co_await bookmarks.stopAccess(*folder);
-            platform::logLine(QStringLiteral("アクセス終了(open)"));
-        } catch (const std::exception& error) {
-            platform::logLine(QStringLiteral("stopAccessingSecurityScopedResource エラー: ") +
-                              platform::errorText(error));
-        }
+        co_await filing::closeFolderAccess(bookmarks, *folder,
+                                           QStringLiteral("アクセス終了(open)"));
     }
 }
 

@@ -9,6 +9,18 @@ namespace quillory::screen::icons {
 
 namespace {
 
+// A sheet with a folded corner, in the 24 × 24 design box.
+QPainterPath pagePath() {
+    QPainterPath page;
+    page.moveTo(6, 2.5);
+    page.lineTo(14, 2.5);
+    page.lineTo(19, 7.5);
+    page.lineTo(19, 21.5);
+    page.lineTo(6, 21.5);
+    page.closeSubpath();
+    return page;
+}
+
 // Draws one shape into a 24 × 24 design box.
 void paintShape(QPainter& p, Shape shape, const QColor& color) {
     QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -17,13 +29,7 @@ void paintShape(QPainter& p, Shape shape, const QColor& color) {
     switch (shape) {
         case Shape::PdfDocumentOutlined:
         case Shape::PdfDocumentFilled: {
-            QPainterPath page;
-            page.moveTo(6, 2.5);
-            page.lineTo(14, 2.5);
-            page.lineTo(19, 7.5);
-            page.lineTo(19, 21.5);
-            page.lineTo(6, 21.5);
-            page.closeSubpath();
+            const QPainterPath page = pagePath();
             if (shape == Shape::PdfDocumentFilled) {
                 p.setBrush(color);
             }
@@ -70,13 +76,7 @@ void paintShape(QPainter& p, Shape shape, const QColor& color) {
             break;
         }
         case Shape::FileOpen: {
-            QPainterPath page;
-            page.moveTo(6, 2.5);
-            page.lineTo(14, 2.5);
-            page.lineTo(19, 7.5);
-            page.lineTo(19, 21.5);
-            page.lineTo(6, 21.5);
-            page.closeSubpath();
+            const QPainterPath page = pagePath();
             p.drawPath(page);
             p.drawLine(QPointF(12.5, 18), QPointF(12.5, 10.5));
             p.drawLine(QPointF(9.5, 13.5), QPointF(12.5, 10.5));
