@@ -58,10 +58,11 @@ void PdfTestPageState::applyReading(const reading::ReceiptReading& result) {
 QCoro::Task<void> PdfTestPageState::_extractTextFromPdf() {
     QPointer<PdfTestPageState> self(this);
     std::optional<QString> chosen;
-    // Built before the await: g++ 12 cannot keep a QStringLiteral temporary across it.
+    // Built before the await: g++ 12 cannot keep QStringLiteral temporaries across it.
     const QStringList extensions(QString::fromLatin1("pdf"));
+    const QString title = QString::fromUtf8("PDFを選択して読み込む");
     try {
-        chosen = co_await _platform.fileDialogs->openFile(QString(), extensions);
+        chosen = co_await _platform.fileDialogs->openFile(title, extensions);
     } catch (const std::exception& error) {
         platform::logLine(QStringLiteral("ファイル選択エラー: ") + platform::errorText(error));
         co_return;
