@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-qpa-plugins libqt6svg6
   qcoro-qt6-dev nlohmann-json3-dev libgl-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils time xvfb xauth
   # run time
   fonts-noto-cjk fonts-noto-color-emoji xdg-utils
 )
