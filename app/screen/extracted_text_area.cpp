@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace quillory::screen {
@@ -36,18 +37,40 @@ void ExtractedTextArea::show(const QString& text, bool loading) {
         return;
     }
     wanted_ = text;
-    if (text.size() < kDeferFrom) {
-        text_->setPlainText(text);
-        return;
+    ++generation_;
+    // A long document is filled in pieces, each after a real timer (zero timers are posted
+    // events and would run in the same batch as the redraw), so no single step keeps the
+    // window from drawing or taking input for long.
+    const qsizetype first = pieceEnd(text, 0);
+    text_->setPlainText(text.first(first));
+    if (first < text.size()) {
+        appendLater(generation_, first);
     }
-    // Laying out a long document takes tens of milliseconds: do it after the rest of the
-    // screen's update has been drawn. A real timer, not a zero one: those are posted events
-    // and would run in the same batch as the redraw.
-    QTimer::singleShot(std::chrono::milliseconds(1), Qt::PreciseTimer, this, [this, text] {
-        if (wanted_ == text) {
-            text_->setPlainText(text);
-        }
-    });
+}
+
+qsizetype ExtractedTextArea::pieceEnd(const QString& text, qsizetype from) {
+    if (text.size() - from <= kPiece) {
+        return text.size();
+    }
+    // End the piece after a line break where there is one, so no line is laid out twice.
+    const qsizetype lineEnd = text.lastIndexOf(u'\n', from + kPiece - 1);
+    return lineEnd >= from ? lineEnd + 1 : from + kPiece;
+}
+
+void ExtractedTextArea::appendLater(quint64 generation, qsizetype from) {
+    QTimer::singleShot(std::chrono::milliseconds(1), Qt::PreciseTimer, this,
+                       [this, generation, from] {
+                           if (generation != generation_) {
+                               return;  // a newer text replaced this one
+                           }
+                           const qsizetype end = pieceEnd(wanted_, from);
+                           QTextCursor cursor(text_->document());
+                           cursor.movePosition(QTextCursor::End);
+                           cursor.insertText(wanted_.mid(from, end - from));
+                           if (end < wanted_.size()) {
+                               appendLater(generation, end);
+                           }
+                       });
 }
 
 QString ExtractedTextArea::text() const {

@@ -20,10 +20,15 @@ public:
     bool busy() const;
 
 private:
-    static constexpr qsizetype kDeferFrom = 32 * 1024;
+    // Characters laid out in one step.
+    static constexpr qsizetype kPiece = 16 * 1024;
+
+    static qsizetype pieceEnd(const QString& text, qsizetype from);
+    void appendLater(quint64 generation, qsizetype from);
 
     QPlainTextEdit* text_;
     QString wanted_;
+    quint64 generation_ = 0;
     BusyIndicator* busy_;
 };
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -401,6 +402,34 @@ TEST_F(ReceiptScreen, messageBars_showOneAtATimeAndPlainOnesClose) {
     EXPECT_EQ(app->messageBar().kind(), MessageBar::Kind::Error);
     EXPECT_EQ(app->findChildren<MessageBarHost*>().size(), 1);
     ASSERT_TRUE(waitUntil([&] { return !app->messageBar().isShowing(); }));
+}
+
+}  // namespace
+}  // namespace quillory::screen
+
+namespace quillory::screen {
+namespace {
+
+TEST(ExtractedText, longTextIsFilledInPiecesAndEndsWhole) {
+    ExtractedTextArea area(nullptr);
+    QString longText;
+    for (int i = 0; i < 20000; ++i) {
+        longText += QStringLiteral("%1行目 合計 ¥%2\r\n").arg(i).arg(i * 7);
+    }
+    // What the same text shows when it is set at once.
+    QPlainTextEdit whole;
+    whole.setPlainText(longText);
+    const QString expected = whole.toPlainText();
+    area.show(longText, false);
+    EXPECT_LT(area.shownText().size(), expected.size());
+    ASSERT_TRUE(waitUntil([&] { return area.shownText().size() >= expected.size(); }));
+    EXPECT_EQ(area.shownText(), expected);
+
+    // A newer text replaces one still being filled in, and no piece of the older one follows.
+    area.show(longText + QStringLiteral("old"), false);
+    area.show(QStringLiteral("短い"), false);
+    test::pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(area.shownText(), QStringLiteral("短い"));
 }
 
 }  // namespace
