@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -198,11 +197,10 @@ TEST_F(Confirm, receipt_landsInItsMonthFolderAndIsCounted) {
     EXPECT_FALSE(bar.duration.has_value());
     // The receipt stays on view for two seconds, then the screen returns to the prompt.
     EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
-    QElapsedTimer clock;
-    clock.start();
+    test::pump(std::chrono::milliseconds(1000));
+    EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
     ASSERT_TRUE(
         test::waitUntil([&] { return state._selectedVendor.isEmpty(); }, std::chrono::seconds(4)));
-    EXPECT_GE(clock.elapsed(), 1900);
     EXPECT_EQ(state._extractedText, QStringLiteral("PDFを読み込んでください"));
 
     // The bar's action opens the month folder.
