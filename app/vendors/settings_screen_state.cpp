@@ -27,10 +27,7 @@ QString callTrace() {
 
 SettingsScreenState::SettingsScreenState(VendorServices services, FavoritePrompts& prompts,
                                          std::chrono::milliseconds loadLimit, QObject* parent)
-    : QObject(parent),
-      _storage(services.preferences, services.clock),
-      services_(services),
-      prompts_(prompts) {
+    : FavoritesListState(services, prompts, parent) {
     loadTimer_.setSingleShot(true);
     loadTimer_.setInterval(loadLimit);
     connect(&loadTimer_, &QTimer::timeout, this, &SettingsScreenState::onLoadTimeout);
@@ -56,12 +53,6 @@ void SettingsScreenState::onLoadTimeout() {
     finishLoading({});
 }
 
-FavoriteFlowContext SettingsScreenState::flowContext() {
-    return FavoriteFlowContext{_storage,        services_.fileDialogs,
-                               services_.clock, services_.messenger,
-                               prompts_,        QPointer<QObject>(this)};
-}
-
 // In every operation below the screen may close while a step waits; `self` tells.
 
 QCoro::Task<void> SettingsScreenState::_loadFavorites() {
@@ -81,24 +72,6 @@ QCoro::Task<void> SettingsScreenState::_loadFavorites() {
     finishLoading(favorites);
 }
 
-QCoro::Task<void> SettingsScreenState::_showAddFavoriteInputDialog() {
-    QPointer<SettingsScreenState> self(this);
-    try {
-        const std::optional<QString> name = co_await prompts_.askName(NamePurpose::Add, QString());
-        if (!self || !name) {
-            co_return;
-        }
-        const QStringList favorites = co_await _storage.addFavorite(*name);
-        if (!self) {
-            co_return;
-        }
-        _favorites = favorites;
-        Q_EMIT changed();
-    } catch (const std::exception& error) {
-        platform::logLine(QStringLiteral("お気に入り追加エラー: ") + platform::errorText(error));
-    }
-}
-
 QCoro::Task<void> SettingsScreenState::_editFavorite(QString name) {
     QPointer<SettingsScreenState> self(this);
     try {
@@ -107,43 +80,12 @@ QCoro::Task<void> SettingsScreenState::_editFavorite(QString name) {
             co_return;
         }
         const QStringList favorites = co_await _storage.editFavorite(name, *renamed);
-        if (!self) {
-            co_return;
+        if (self) {
+            takeFavorites(favorites);
         }
-        _favorites = favorites;
-        Q_EMIT changed();
     } catch (const std::exception& error) {
         platform::logLine(QStringLiteral("お気に入り編集エラー: ") + platform::errorText(error));
     }
-}
-
-QCoro::Task<void> SettingsScreenState::_removeFromFavorites(QString name) {
-    QPointer<SettingsScreenState> self(this);
-    try {
-        const QStringList favorites = co_await _storage.removeFavorite(name);
-        if (!self) {
-            co_return;
-        }
-        _favorites = favorites;
-        Q_EMIT changed();
-    } catch (const std::exception& error) {
-        platform::logLine(QStringLiteral("お気に入り削除エラー: ") + platform::errorText(error));
-    }
-}
-
-QCoro::Task<void> SettingsScreenState::_exportFavorites() {
-    co_await exportFavorites(flowContext(), _favorites);
-}
-
-QCoro::Task<void> SettingsScreenState::_importFavorites() {
-    QPointer<SettingsScreenState> self(this);
-    const std::optional<QStringList> favorites =
-        co_await importFavorites(flowContext(), _favorites);
-    if (!self || !favorites) {
-        co_return;
-    }
-    _favorites = *favorites;
-    Q_EMIT changed();
 }
 
 }  // namespace quillory::vendors

@@ -2,17 +2,12 @@
 // The vendor picker's state while it is open: the query, the favourites and the lists the
 // dialog shows. Includes no widget headers.
 
-#include "vendors/favorite_flows.h"
-#include "vendors/favorite_vendors_storage.h"
+#include "vendors/favorites_list_state.h"
 #include "vendors/vendor_search.h"
-#include "vendors/vendor_services.h"
-
-#include <QObject>
-#include <QStringList>
 
 namespace quillory::vendors {
 
-class VendorPickerDialogState : public QObject {
+class VendorPickerDialogState : public FavoritesListState {
     Q_OBJECT
 public:
     // `prompts` outlives this state (the dialog owns both).
@@ -24,10 +19,8 @@ public:
     const QStringList builtInVendors;
     const VendorCounts vendorCounts;
 
-    // Fields.
-    FavoriteVendorsStorage _storage;
+    // Fields besides the shared ones.
     QString _searchQuery;
-    QStringList _favorites;
     bool _favoritesLoaded = false;
 
     // The three lists of one redraw.
@@ -44,21 +37,9 @@ public:
 
     // Operations; each catches its own failures, so a caller may drop the task.
     QCoro::Task<void> _loadFavorites();
-    QCoro::Task<void> _showAddFavoriteInputDialog();
-    QCoro::Task<void> _addToFavorites(QString name);
-    QCoro::Task<void> _removeFromFavorites(QString name);
-    QCoro::Task<void> _exportFavorites();
-    QCoro::Task<void> _importFavorites();
 
 Q_SIGNALS:
-    void changed();
     void chosen(const QString& name);
-
-private:
-    FavoriteFlowContext flowContext();
-
-    VendorServices services_;
-    FavoritePrompts& prompts_;
 };
 
 }  // namespace quillory::vendors

@@ -1,0 +1,44 @@
+#pragma once
+// What the vendor picker and the settings screen share: their own store, their copy of the
+// favourites, and the add, remove, export and import operations on it. No widget headers.
+
+#include "vendors/favorite_flows.h"
+#include "vendors/favorite_vendors_storage.h"
+#include "vendors/vendor_services.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace quillory::vendors {
+
+class FavoritesListState : public QObject {
+    Q_OBJECT
+public:
+    // `prompts` outlives this state (the screen owns both).
+    FavoritesListState(VendorServices services, FavoritePrompts& prompts, QObject* parent);
+
+    // Fields.
+    FavoriteVendorsStorage _storage;
+    QStringList _favorites;
+
+    // Operations; each catches its own failures, so a caller may drop the task. The screen
+    // may close while a step waits; nothing on screen changes after that.
+    QCoro::Task<void> _showAddFavoriteInputDialog();
+    QCoro::Task<void> _addToFavorites(QString name);
+    QCoro::Task<void> _removeFromFavorites(QString name);
+    QCoro::Task<void> _exportFavorites();
+    QCoro::Task<void> _importFavorites();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    // Takes the list a store operation gave back and redraws.
+    void takeFavorites(const QStringList& favorites);
+    FavoriteFlowContext flowContext();
+
+    VendorServices services_;
+    FavoritePrompts& prompts_;
+};
+
+}  // namespace quillory::vendors
