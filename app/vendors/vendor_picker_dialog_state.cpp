@@ -1,8 +1,5 @@
 #include "vendor_picker_dialog_state.h"
 
-#include "platform/errors.h"
-#include "platform/log.h"
-
 #include <QPointer>
 
 namespace quillory::vendors {
