@@ -24,7 +24,7 @@ reading::ReceiptReading scanText(const QString& path,
     } catch (const std::exception& error) {
         reading::ReceiptReading failed;
         failed.state = reading::ReadState::Failed;
-        failed.shownText = QStringLiteral("エラー: ") + platform::errorText(error);
+        failed.shownText = reading::failureText(platform::errorText(error));
         return failed;
     }
     return reading::analyseText(text);

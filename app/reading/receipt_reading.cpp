@@ -14,11 +14,11 @@
 
 namespace quillory::reading {
 
-namespace {
-
 QString failureText(const QString& error) {
     return QStringLiteral("エラー: ") + error;
 }
+
+namespace {
 
 // The same as trimWhiteSpace(text).isEmpty() without copying a large text.
 bool isBlank(const QString& text) {

@@ -27,6 +27,9 @@ bool hasPdfExtension(const QString& path);
 // "エラー: PDFファイルではありません ({path})".
 QString notPdfMessage(const QString& path);
 
+// "エラー: {error}", how a failed read is shown.
+QString failureText(const QString& error);
+
 // The notice shown for a PDF without any text.
 QString noTextNotice();
 
