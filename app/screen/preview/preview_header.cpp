@@ -86,32 +86,27 @@ void PreviewHeader::paintEvent(QPaintEvent*) {
 }
 
 void PreviewHeader::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (!drag_.press(*event)) {
         QWidget::mousePressEvent(event);
         return;
     }
-    dragging_ = true;
-    lastGlobal_ = event->globalPosition();
     setCursor(Qt::ClosedHandCursor);
     event->accept();
 }
 
 void PreviewHeader::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) {
+    if (!drag_.active()) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    const QPointF delta = event->globalPosition() - lastGlobal_;
-    lastGlobal_ = event->globalPosition();
     event->accept();
-    if (!delta.isNull()) {
-        Q_EMIT dragged(delta);
+    if (const auto delta = drag_.move(*event)) {
+        Q_EMIT dragged(*delta);
     }
 }
 
 void PreviewHeader::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && dragging_) {
-        dragging_ = false;
+    if (drag_.release(*event)) {
         setCursor(Qt::OpenHandCursor);
         event->accept();
         return;

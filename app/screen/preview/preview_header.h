@@ -2,6 +2,8 @@
 // The preview panel's dark header: drag handle, title, fit-page and close buttons. Dragging
 // it reports each pointer movement.
 
+#include "screen/preview/pointer_drag.h"
+
 #include <QPointF>
 #include <QWidget>
 
@@ -39,8 +41,7 @@ private:
     ElidedLabel* title_;
     QToolButton* fitPage_;
     QToolButton* close_;
-    bool dragging_ = false;
-    QPointF lastGlobal_;
+    PointerDrag drag_;
 };
 
 }  // namespace quillory::screen

@@ -29,31 +29,26 @@ void PreviewResizeGrip::paintEvent(QPaintEvent*) {
 }
 
 void PreviewResizeGrip::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (!drag_.press(*event)) {
         QWidget::mousePressEvent(event);
         return;
     }
-    dragging_ = true;
-    lastGlobal_ = event->globalPosition();
     event->accept();
 }
 
 void PreviewResizeGrip::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) {
+    if (!drag_.active()) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    const QPointF delta = event->globalPosition() - lastGlobal_;
-    lastGlobal_ = event->globalPosition();
     event->accept();
-    if (!delta.isNull()) {
-        Q_EMIT dragged(delta);
+    if (const auto delta = drag_.move(*event)) {
+        Q_EMIT dragged(*delta);
     }
 }
 
 void PreviewResizeGrip::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && dragging_) {
-        dragging_ = false;
+    if (drag_.release(*event)) {
         event->accept();
         return;
     }

@@ -2,6 +2,8 @@
 // A 22 × 22 grip over one lower corner of the preview panel; dragging it reports each
 // pointer movement.
 
+#include "screen/preview/pointer_drag.h"
+
 #include <QPointF>
 #include <QWidget>
 
@@ -27,8 +29,7 @@ protected:
 
 private:
     Corner corner_;
-    bool dragging_ = false;
-    QPointF lastGlobal_;
+    PointerDrag drag_;
 };
 
 }  // namespace quillory::screen
