@@ -12,7 +12,6 @@ inline const QColor kPrimaryContainer{0xEA, 0xDD, 0xFF};
 inline const QColor kInversePrimary{0xD0, 0xBC, 0xFF};
 inline const QColor kSurface{0xFE, 0xF7, 0xFF};
 inline const QColor kOnSurface{0x1D, 0x1B, 0x20};
-inline const QColor kOutline{0x79, 0x74, 0x7E};
 
 inline const QColor kRequired{0xD3, 0x2F, 0x2F};  // a required value is missing
 inline const QColor kZero{0xF5, 0x7C, 0x00};      // an amount of zero, allowed

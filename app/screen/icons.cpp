@@ -83,11 +83,8 @@ void paintShape(QPainter& p, Shape shape, const QColor& color) {
             p.drawLine(QPointF(15.5, 13.5), QPointF(12.5, 10.5));
             break;
         }
-        case Shape::CheckCircle:
-        case Shape::Check: {
-            if (shape == Shape::CheckCircle) {
-                p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-            }
+        case Shape::CheckCircle: {
+            p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
             p.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath tick;
             tick.moveTo(7.5, 12.5);

@@ -17,7 +17,6 @@ enum class Shape {
     Search,
     DropDown,
     Error,
-    Check,
     Close,
 };
 
