@@ -7,14 +7,14 @@
 #include "icons.h"
 #include "pdf_test_page_state.h"
 #include "preview/preview_panel.h"
-#include "prompt_dialog.h"
 #include "proposed_name_box.h"
 #include "receipt_form.h"
 #include "save_folder_row.h"
+#include "ui/dialog_wait.h"
+#include "ui/prompt_dialog.h"
 #include "vendors/vendor_picker_dialog.h"
 
 #include <QBoxLayout>
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -217,23 +217,20 @@ void PdfTestPage::hideMessage() {
 }
 
 QCoro::Task<void> PdfTestPage::showFirstRunFolderDialog() {
-    QPointer<PromptDialog> dialog =
-        new PromptDialog(this, QStringLiteral("保存先フォルダの設定"), kFirstRunText,
-                         {{QStringLiteral("フォルダを選ぶ"), 1, true}}, false);
+    QPointer<ui::PromptDialog> dialog =
+        new ui::PromptDialog(this, QStringLiteral("保存先フォルダの設定"), kFirstRunText,
+                             {{QStringLiteral("フォルダを選ぶ"), 1, true}}, false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    co_await ui::openAndWait(dialog.data());
 }
 
 QCoro::Task<bool> PdfTestPage::askChangeFolder() {
-    QPointer<PromptDialog> dialog = new PromptDialog(
+    QPointer<ui::PromptDialog> dialog = new ui::PromptDialog(
         this, QStringLiteral("保存先フォルダの変更"), kChangeText,
         {{QStringLiteral("キャンセル"), 0, false}, {QStringLiteral("フォルダを選ぶ"), 1, true}},
         true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    co_return result == 1;
+    co_return co_await ui::openAndWait(dialog.data()) == 1;
 }
 
 QCoro::Task<std::optional<QString>> PdfTestPage::pickVendor(

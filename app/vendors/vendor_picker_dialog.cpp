@@ -1,8 +1,8 @@
 #include "vendor_picker_dialog.h"
 
 #include "screen/color_scheme.h"
+#include "ui/dialog_wait.h"
 #include "vendors/builtin_vendors.h"
-#include "vendors/dialog_waiter.h"
 #include "vendors/vendor_icons.h"
 #include "vendors/vendor_tile.h"
 #include "vendors/widget_prompts.h"
@@ -102,7 +102,7 @@ QCoro::Task<std::optional<QString>> VendorPickerDialog::show(QWidget* parent,
                                                              VendorCounts vendorCounts) {
     QPointer<VendorPickerDialog> dialog =
         new VendorPickerDialog(services, std::move(vendorCounts), parent);
-    const int result = co_await openAndWait(dialog.data());
+    const int result = co_await ui::openAndWait(dialog.data());
     // The dialog dies with its parent when the calling screen goes first.
     if (!dialog) {
         co_return std::nullopt;

@@ -1,20 +1,20 @@
 #include "widget_prompts.h"
 
-#include "dialog_waiter.h"
 #include "import_choice_dialog.h"
 #include "name_dialog.h"
+#include "ui/dialog_wait.h"
 
 namespace quillory::vendors {
 
-// Each dialog is a child of the parent widget, so it dies with the screen; openAndWait then
-// reports kDestroyed and the dialog is not touched again.
+// Each dialog is a child of the parent widget, so it dies with the screen; ui::openAndWait
+// then reports kDialogDestroyed and the dialog is not touched again.
 
 QCoro::Task<std::optional<QString>> WidgetPrompts::askName(NamePurpose purpose, QString initial) {
     if (!parent_) {
         co_return std::nullopt;
     }
     QPointer<NameDialog> dialog = new NameDialog(purpose, initial, parent_);
-    const int result = co_await openAndWait(dialog.data());
+    const int result = co_await ui::openAndWait(dialog.data());
     if (!dialog) {
         co_return std::nullopt;
     }
@@ -32,7 +32,7 @@ QCoro::Task<std::optional<ImportChoice>> WidgetPrompts::askImportChoice(qsizetyp
     }
     QPointer<ImportChoiceDialog> dialog =
         new ImportChoiceDialog(currentCount, importedCount, parent_);
-    const int result = co_await openAndWait(dialog.data());
+    const int result = co_await ui::openAndWait(dialog.data());
     if (dialog) {
         dialog->deleteLater();
     }

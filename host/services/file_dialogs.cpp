@@ -1,6 +1,7 @@
 #include "file_dialogs.h"
 
-#include <QCoro/QCoroSignal>
+#include "ui/dialog_wait.h"
+
 #include <QFileDialog>
 #include <QScopeGuard>
 
@@ -12,10 +13,8 @@ namespace {
 // dialog is deleted here whatever happens, unless its parent window deleted it first.
 QCoro::Task<std::optional<QString>> runDialog(QPointer<QFileDialog> dialog) {
     const auto cleanup = qScopeGuard([dialog] { delete dialog.data(); });
-    dialog->open();
-    const auto result =
-        co_await qCoro(dialog.data(), &QDialog::finished, std::chrono::milliseconds(-1));
-    if (dialog.isNull() || !result || *result != QDialog::Accepted) {
+    const int result = co_await ui::openAndWait(dialog.data());
+    if (dialog.isNull() || result != QDialog::Accepted) {
         co_return std::nullopt;
     }
     const QStringList chosen = dialog->selectedFiles();

@@ -1,14 +1,12 @@
 #include "prompt_dialog.h"
 
-#include "color_scheme.h"
-
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace quillory::screen {
+namespace quillory::ui {
 
 PromptDialog::PromptDialog(QWidget* parent, const QString& title, const QString& text,
                            const QList<Button>& buttons, bool dismissable)
@@ -36,7 +34,7 @@ PromptDialog::PromptDialog(QWidget* parent, const QString& title, const QString&
             push->setDefault(true);
             push->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold;"
                                                " padding: 6px 14px; }")
-                                    .arg(colors::kPrimary.name()));
+                                    .arg(palette().color(QPalette::Highlight).name()));
         } else {
             push->setAutoDefault(false);
             push->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 14px; }"));
@@ -57,4 +55,4 @@ void PromptDialog::reject() {
     }
 }
 
-}  // namespace quillory::screen
+}  // namespace quillory::ui

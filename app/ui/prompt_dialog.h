@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QList>
 
-namespace quillory::screen {
+namespace quillory::ui {
 
 class PromptDialog : public QDialog {
     Q_OBJECT
@@ -25,4 +25,4 @@ private:
     bool dismissable_;
 };
 
-}  // namespace quillory::screen
+}  // namespace quillory::ui
