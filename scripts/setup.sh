@@ -10,9 +10,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-qpa-plugins libqt6svg6
   qcoro-qt6-dev nlohmann-json3-dev libgl-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils time xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils time xvfb xauth xdotool
   # run time
-  fonts-noto-cjk fonts-noto-color-emoji xdg-utils
+  fonts-noto-cjk fonts-noto-color-emoji xdg-utils qt6-translations-l10n
 )
 
 missing=()

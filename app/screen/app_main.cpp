@@ -2,16 +2,18 @@
 
 #include "filing/posix_file_system.h"
 #include "my_app.h"
+#include "platform/log.h"
+#include "ui/qt_translations.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QMainWindow>
 
 namespace quillory::screen {
 
 void runApp(QMainWindow& window, platform::Platform& platform) {
-    // The toolkit's own labels stay in English (United States); the app's texts are Japanese.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (!ui::installQtTranslations(*QCoreApplication::instance())) {
+        platform::logLine(QStringLiteral("Qtの日本語翻訳が見つかりません"));
+    }
     QApplication::setPalette(applicationPalette());
     window.setWindowTitle(QString::fromLatin1(MyApp::kTitle));
     window.setCentralWidget(
