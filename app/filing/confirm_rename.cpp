@@ -24,8 +24,22 @@ QCoro::Task<void> PdfTestPageState::_confirmRename() {
     platform::logLine(QStringLiteral("取引先: ") + _selectedVendor);
     platform::logLine(QStringLiteral("ファイル名: ") + fileName);
 
-    // Detached before the first wait, so a second press cannot file the same PDF twice.
-    const QString source = _currentFilePath;
+    // What can be refused without waiting is refused before the receipt is detached, so the
+    // user keeps the receipt and every field as typed and can correct them.
+    if (!_saveDirectory.isEmpty()) {
+        try {
+            filing::checkFileName(fileName);
+            filing::monthFolderFor(_saveDirectory, _selectedDate);
+        } catch (const std::exception& error) {
+            _showError(QStringLiteral("リネーム失敗: ") + platform::errorText(error));
+            co_return;
+        }
+    }
+
+    // Detached before the first wait, so a second press cannot file the same PDF twice. The
+    // values are taken now too: a receipt read while this one is filed must not steer it.
+    const ConfirmedReceipt receipt{_currentFilePath, fileName, _selectedDate, _selectedVendor,
+                                   _intakeGeneration};
     _currentFilePath.clear();
     _showPdfPreview = false;
     Q_EMIT changed();
@@ -48,7 +62,7 @@ QCoro::Task<void> PdfTestPageState::_confirmRename() {
 
     if (self) {
         try {
-            co_await fileReceipt(source, fileName, *folder);
+            co_await fileReceipt(receipt, *folder);
         } catch (const std::exception& error) {
             if (self) {
                 _showError(QStringLiteral("リネーム失敗: ") + platform::errorText(error));
@@ -61,26 +75,32 @@ QCoro::Task<void> PdfTestPageState::_confirmRename() {
     }
 }
 
-QCoro::Task<void> PdfTestPageState::fileReceipt(QString source, QString fileName, QString folder) {
+QCoro::Task<void> PdfTestPageState::fileReceipt(ConfirmedReceipt receipt, QString folder) {
     QPointer<PdfTestPageState> self(this);
-    const filing::MonthFolder month = filing::monthFolderFor(folder, _selectedDate);
-    filing::checkFileName(fileName);
+    const filing::MonthFolder month = filing::monthFolderFor(folder, receipt.date);
+    filing::checkFileName(receipt.fileName);
     const std::shared_ptr<filing::FileSystem> keep = _fileSystem;
     filing::FileSystem& fs = *keep;
     if (!fs.folderExists(month.path)) {
         fs.makeFolders(month.path);
         platform::logLine(QStringLiteral("月別フォルダを作成: ") + month.path);
     }
-    const QString target = filing::getUniqueFilePath(month.path + u'/' + fileName, fs);
+    const QString target = filing::getUniqueFilePath(month.path + u'/' + receipt.fileName, fs);
     const QString shownName = target.mid(target.lastIndexOf(u'/') + 1);
-    co_await filing::safelyMoveFile(source, target, fs, *_platform.clock);
+    co_await filing::safelyMoveFile(receipt.source, target, fs, *_platform.clock);
     platform::logLine(QStringLiteral("リネーム成功: ") + target);
     if (!self) {
         co_return;
     }
-    _addToHistory(_selectedVendor);
+    _addToHistory(receipt.vendor);
     showSuccess(shownName, month.year, month.month);
-    QTimer::singleShot(std::chrono::seconds(2), this, [this] { _resetState(); });
+    // A receipt taken in since the confirm is the user's next one: the reset leaves it alone.
+    const quint64 generation = receipt.intakeGeneration;
+    QTimer::singleShot(std::chrono::seconds(2), this, [this, generation] {
+        if (generation == _intakeGeneration) {
+            _resetState();
+        }
+    });
 }
 
 void PdfTestPageState::showSuccess(const QString& shownName, const QString& year,

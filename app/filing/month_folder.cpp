@@ -35,4 +35,22 @@ void checkFileName(const QString& fileName) {
     }
 }
 
+QString fileNamePartProblem(const QString& value) {
+    if (value.contains(u'/')) {
+        return QStringLiteral("/ はファイル名に使えません");
+    }
+    if (value.contains(QChar(u'\0'))) {
+        return QStringLiteral("NUL文字はファイル名に使えません");
+    }
+    return {};
+}
+
+QString dateProblem(const QString& date) {
+    QString problem = fileNamePartProblem(date);
+    if (problem.isEmpty() && date.size() >= 6 && !staysInPlace(date.mid(4, 2))) {
+        problem = QStringLiteral("日付から年・月のフォルダを作れません");
+    }
+    return problem;
+}
+
 }  // namespace quillory::filing

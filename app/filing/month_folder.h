@@ -19,4 +19,12 @@ MonthFolder monthFolderFor(const QString& saveFolder, const QString& date);
 // Throws platform::Error when `fileName` holds a "/" or a NUL, is "." or "..", or is empty.
 void checkFileName(const QString& fileName);
 
+// Why a value that goes into a file name as it stands (the amount, the vendor) cannot: a short
+// hint for the field that holds it, or "" when it can.
+QString fileNamePartProblem(const QString& value);
+
+// The same for a date, which also gives the year and month folders. A date shorter than six
+// characters gets no hint here: it is still being typed, and filing refuses it.
+QString dateProblem(const QString& date);
+
 }  // namespace quillory::filing

@@ -2,14 +2,20 @@
 
 #include "color_scheme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace quillory::screen {
 
 namespace {
 constexpr int kPaddingX = 14;
-constexpr int kHeight = 34;
 constexpr qreal kBorder = 1.5;
+
+QFont chipFont(bool selected) {
+    QFont font = monospaceFont(14);
+    font.setBold(selected);
+    return font;
+}
 }  // namespace
 
 QFont monospaceFont(int pixelSize) {
@@ -25,16 +31,36 @@ CandidateChip::CandidateChip(bool selected, const QString& label, QWidget* paren
     : QAbstractButton(parent), selected_(selected) {
     setObjectName(QStringLiteral("chip"));
     setText(label);
-    QFont font = monospaceFont(14);
-    font.setBold(selected);
-    setFont(font);
+    setFont(chipFont(selected));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
 }
 
+void CandidateChip::setSelected(bool selected) {
+    if (selected != selected_) {
+        selected_ = selected;
+        setFont(chipFont(selected));
+        update();
+    }
+}
+
+int CandidateChip::widthFor(const QString& label) {
+    // The bold face is the wider one.
+    return QFontMetrics(chipFont(true)).horizontalAdvance(label) + 2 * kPaddingX;
+}
+
 QSize CandidateChip::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * kPaddingX, kHeight};
+    return {widthFor(text()), kHeight};
+}
+
+void CandidateChip::keyPressEvent(QKeyEvent* event) {
+    // Space is the button's own; Return and Enter choose the chip too, as in a list.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void CandidateChip::paintEvent(QPaintEvent*) {
@@ -51,7 +77,7 @@ void CandidateChip::paintEvent(QPaintEvent*) {
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, radius, radius);
     if (hasFocus()) {
-        painter.setPen(QPen(colors::kVendor, 1.0, Qt::DotLine));
+        painter.setPen(QPen(selected_ ? QColor(Qt::white) : colors::kVendor, 1.5, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(pill.adjusted(2, 2, -2, -2), radius - 2, radius - 2);
     }
@@ -69,17 +95,6 @@ void CandidateChip::leaveEvent(QEvent* event) {
     hovered_ = false;
     update();
     QAbstractButton::leaveEvent(event);
-}
-
-CandidateChip* _buildChip(bool selected, const QString& label, std::function<void()> onClick,
-                          QWidget* parent) {
-    auto* chip = new CandidateChip(selected, label, parent);
-    QObject::connect(chip, &QAbstractButton::clicked, chip, [action = std::move(onClick)] {
-        if (action) {
-            action();
-        }
-    });
-    return chip;
 }
 
 }  // namespace quillory::screen

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <functional>
 
 namespace quillory::screen {
 
@@ -10,12 +9,19 @@ namespace quillory::screen {
 class CandidateChip : public QAbstractButton {
     Q_OBJECT
 public:
+    static constexpr int kHeight = 34;
+
     CandidateChip(bool selected, const QString& label, QWidget* parent);
     bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
     QSize sizeHint() const override;
+    // The width of a chip holding `label`, the same whether it is selected or not, so that
+    // choosing a chip never moves the others.
+    static int widthFor(const QString& label);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -23,10 +29,6 @@ private:
     bool selected_;
     bool hovered_ = false;
 };
-
-// A chip whose click anywhere runs `onClick`.
-CandidateChip* _buildChip(bool selected, const QString& label, std::function<void()> onClick,
-                          QWidget* parent);
 
 // The monospace family used for values (Japanese included).
 QFont monospaceFont(int pixelSize);

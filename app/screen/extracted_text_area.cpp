@@ -2,8 +2,11 @@
 
 #include "busy_indicator.h"
 #include "candidate_chip.h"
+#include "color_scheme.h"
+#include "icons.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTimer>
@@ -13,26 +16,54 @@ namespace quillory::screen {
 ExtractedTextArea::ExtractedTextArea(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("extractedText"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#extractedText { background: #F5F5F5; border: 1px solid #BDBDBD;"
-                       " border-radius: 8px; }"
-                       "#extractedText QPlainTextEdit { background: transparent;"
-                       " border: none; color: #212121; }"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
+    grid->setHorizontalSpacing(6);
+    errorIcon_ = new QLabel(this);
+    errorIcon_->setPixmap(icons::icon(icons::Shape::Error, colors::kRequired).pixmap(24, 24));
+    errorIcon_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    errorIcon_->setContentsMargins(0, 4, 0, 0);
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text_->setFont(monospaceFont(12));
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     busy_ = new BusyIndicator(this);
-    grid->addWidget(text_, 0, 0);
+    grid->addWidget(errorIcon_, 0, 0);
+    grid->addWidget(text_, 0, 1);
+    grid->setColumnStretch(1, 1);
     // Beside "読み込み中..." at the top right of the box while a read runs.
-    grid->addWidget(busy_, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(busy_, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    applyLook(false);
 }
 
-void ExtractedTextArea::show(const QString& text, bool loading) {
+void ExtractedTextArea::applyLook(bool error) {
+    error_ = error;
+    errorIcon_->setVisible(error);
+    // Extracted text is monospace on grey; a failure reads as a message, in the error colour.
+    setStyleSheet(
+        error ? QStringLiteral("#extractedText { background: #FFEBEE; border: 1px solid %1;"
+                               " border-radius: 8px; }"
+                               "#extractedText QPlainTextEdit { background: transparent;"
+                               " border: none; color: %1; }")
+                    .arg(colors::kRequired.name())
+              : QStringLiteral("#extractedText { background: #F5F5F5; border: 1px solid #BDBDBD;"
+                               " border-radius: 8px; }"
+                               "#extractedText QPlainTextEdit { background: transparent;"
+                               " border: none; color: #212121; }"));
+    if (error) {
+        QFont font = this->font();
+        font.setPixelSize(15);
+        text_->setFont(font);
+    } else {
+        text_->setFont(monospaceFont(12));
+    }
+}
+
+void ExtractedTextArea::show(const QString& text, bool loading, bool error) {
     busy_->setRunning(loading);
+    if (error != error_) {
+        applyLook(error);
+    }
     if (text == wanted_) {
         return;
     }

@@ -3,6 +3,7 @@
 
 #include <QFrame>
 
+class QLabel;
 class QPlainTextEdit;
 
 namespace quillory::screen {
@@ -13,7 +14,9 @@ class ExtractedTextArea : public QFrame {
     Q_OBJECT
 public:
     explicit ExtractedTextArea(QWidget* parent);
-    void show(const QString& text, bool loading);
+    // `error`: the text is a failure and is shown as one (error colour and icon).
+    void show(const QString& text, bool loading, bool error = false);
+    bool showsError() const { return error_; }
     // The text the area shows (or is about to show).
     QString text() const;
     QString shownText() const;
@@ -26,7 +29,11 @@ private:
     static qsizetype pieceEnd(const QString& text, qsizetype from);
     void appendLater(quint64 generation, qsizetype from);
 
+    void applyLook(bool error);
+
     QPlainTextEdit* text_;
+    QLabel* errorIcon_;
+    bool error_ = false;
     QString wanted_;
     quint64 generation_ = 0;
     BusyIndicator* busy_;

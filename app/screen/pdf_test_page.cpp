@@ -36,6 +36,8 @@ const QString kChangeText = QStringLiteral(
 
 // The window width from which the form and the text stand side by side.
 constexpr int kWideFrom = 1000;
+// The window height from which each list of candidates may take two rows of chips.
+constexpr int kTwoChipRowsFrom = 860;
 
 }  // namespace
 
@@ -59,13 +61,13 @@ PdfTestPage::PdfTestPage(platform::Platform& platform,
 
     auto* formColumn = new QWidget;
     auto* column = new QVBoxLayout(formColumn);
-    column->setContentsMargins(20, 16, 20, 20);
-    column->setSpacing(14);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
     saveFolderRow_ = new SaveFolderRow(*state_, formColumn);
     pickButton_ = new QPushButton(QStringLiteral("PDFを選択して読み込む"), formColumn);
     pickButton_->setIcon(icons::icon(icons::Shape::FileOpen, colors::kOnPrimary));
     pickButton_->setIconSize(QSize(20, 20));
-    pickButton_->setMinimumHeight(44);
+    pickButton_->setMinimumHeight(40);
     pickButton_->setCursor(Qt::PointingHandCursor);
     pickButton_->setToolTip(QStringLiteral("Ctrl+O"));
     pickButton_->setStyleSheet(
@@ -105,6 +107,8 @@ PdfTestPage::PdfTestPage(platform::Platform& platform,
 
     preview_ = new PreviewPanel(*state_, body_);
     preview_->hide();
+    // Tab goes from the pick button into the form, then on to the text and the preview.
+    form_->setTabAnchor(pickButton_);
 
     connect(body_, &DropArea::filesDropped, this,
             [this](const QStringList& paths) { state_->launch(state_->onFilesDropped(paths)); });
@@ -157,7 +161,7 @@ void PdfTestPage::refresh() {
     proposedName_->show(s._suggestedFileName());
     form_->setVisible(!s._currentFilePath.isEmpty() && !s._isLoading);
     form_->refresh();
-    textArea_->show(s._extractedText, s._isLoading);
+    textArea_->show(s._extractedText, s._isLoading, s._extractedTextIsError);
     const bool previewShown = !s._currentFilePath.isEmpty() && s._showPdfPreview;
     if (previewShown) {
         preview_->setWindowSize(windowSize());
@@ -171,6 +175,8 @@ void PdfTestPage::refresh() {
 
 void PdfTestPage::applyLayoutMode() {
     const bool wide = isWide();
+    // A tall window has room for a second row of chips; the confirm button stays in view.
+    form_->setChipRows(windowSize().height() >= kTwoChipRowsFrom ? 2 : 1);
     columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     divider_->setVisible(wide);
     columns_->setStretch(0, wide ? 1 : 0);

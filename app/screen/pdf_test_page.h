@@ -47,6 +47,7 @@ public:
     ReceiptForm* form() const { return form_; }
     ExtractedTextArea* extractedTextArea() const { return textArea_; }
     DropArea* dropArea() const { return body_; }
+    QScrollArea* formScrollArea() const { return formScroll_; }
     PreviewPanel* previewPanel() const { return preview_; }
 
     // ReceiptUi

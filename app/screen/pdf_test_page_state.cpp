@@ -1,5 +1,6 @@
 #include "pdf_test_page_state.h"
 
+#include "filing/month_folder.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "reading/file_name_rule.h"
@@ -67,6 +68,7 @@ void PdfTestPageState::clearReceiptFields() {
 
 void PdfTestPageState::_resetState() {
     _extractedText = kPrompt;
+    _extractedTextIsError = false;
     clearReceiptFields();
     _currentFilePath.clear();
     Q_EMIT changed();
@@ -88,6 +90,23 @@ QString PdfTestPageState::_suggestedFileName() const {
 
 bool PdfTestPageState::_isAmountZero() const {
     return reading::isAmountZero(_selectedAmount);
+}
+
+QString PdfTestPageState::dateProblem() const {
+    return filing::dateProblem(_selectedDate);
+}
+
+QString PdfTestPageState::amountProblem() const {
+    return filing::fileNamePartProblem(_selectedAmount);
+}
+
+QString PdfTestPageState::vendorProblem() const {
+    return filing::fileNamePartProblem(_selectedVendor);
+}
+
+bool PdfTestPageState::canConfirm() const {
+    return !_suggestedFileName().isEmpty() && dateProblem().isEmpty() &&
+           amountProblem().isEmpty() && vendorProblem().isEmpty();
 }
 
 QCoro::Task<void> PdfTestPageState::_loadAppVersion() {

@@ -35,6 +35,8 @@ public:
 
     // Fields: the view and the tests read them; only the operations below change them.
     QString _extractedText;
+    // The extracted-text area shows a failure (a refused path or a failed read), not text.
+    bool _extractedTextIsError = false;
     QStringList _dateCandidates;
     QStringList _amountCandidates;
     QString _selectedDate;
@@ -78,6 +80,12 @@ public:
     // Derived values of the file name rule.
     QString _suggestedFileName() const;
     bool _isAmountZero() const;
+    // Why the typed date, amount or vendor cannot go into the file name ("" when it can).
+    QString dateProblem() const;
+    QString amountProblem() const;
+    QString vendorProblem() const;
+    // A name can be built and every part of it can go into a file name.
+    bool canConfirm() const;
 
     // Vendor history.
     QCoro::Task<void> _loadVendorHistory();
@@ -127,7 +135,15 @@ Q_SIGNALS:
 private:
     void applyReading(const reading::ReceiptReading& result);
     void clearReceiptFields();
-    QCoro::Task<void> fileReceipt(QString source, QString fileName, QString folder);
+    // What the user confirmed, taken at the press: later edits and receipts don't steer it.
+    struct ConfirmedReceipt {
+        QString source;
+        QString fileName;
+        QString date;
+        QString vendor;
+        quint64 intakeGeneration = 0;
+    };
+    QCoro::Task<void> fileReceipt(ConfirmedReceipt receipt, QString folder);
     void showSuccess(const QString& shownName, const QString& year, const QString& month);
 
     platform::Platform& _platform;

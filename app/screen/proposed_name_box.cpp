@@ -3,6 +3,7 @@
 #include "candidate_chip.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace quillory::screen {
@@ -12,29 +13,41 @@ ProposedNameBox::ProposedNameBox(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("#proposedName { background: #E8F5E9; border: 2px solid #66BB6A;"
-                       " border-radius: 10px; }"));
+                       " border-radius: 10px; }"
+                       "#proposedName QLineEdit { background: transparent; border: none;"
+                       " color: #1B5E20; padding: 0; }"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 14);
-    column->setSpacing(6);
+    column->setContentsMargins(14, 6, 14, 6);
+    column->setSpacing(0);
     auto* heading = new QLabel(QStringLiteral("✨ 提案ファイル名"), this);
     QFont bold = heading->font();
     bold.setBold(true);
+    bold.setPixelSize(12);
     heading->setFont(bold);
     heading->setStyleSheet(QStringLiteral("color: #2E7D32;"));
-    name_ = new QLabel(this);
-    QFont large = monospaceFont(18);
+    // One line that can be selected and copied; a long name scrolls instead of wrapping, so
+    // the box keeps its height while the vendor is typed.
+    name_ = new QLineEdit(this);
+    name_->setReadOnly(true);
+    name_->setFocusPolicy(Qt::ClickFocus);
+    QFont large = monospaceFont(17);
     large.setBold(true);
     name_->setFont(large);
-    name_->setWordWrap(true);
-    name_->setTextFormat(Qt::PlainText);
-    name_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    name_->setCursor(Qt::IBeamCursor);
     column->addWidget(heading);
     column->addWidget(name_);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    policy.setVerticalPolicy(QSizePolicy::Fixed);
+    setSizePolicy(policy);
+    QFrame::hide();
 }
 
 void ProposedNameBox::show(const QString& fileName) {
-    name_->setText(fileName);
+    if (name_->text() != fileName) {
+        name_->setText(fileName);
+        name_->setToolTip(fileName);
+        name_->setCursorPosition(0);
+    }
     setVisible(!fileName.isEmpty());
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// "✨ 提案ファイル名" and the name the receipt will be filed under, selectable.
+// "✨ 提案ファイル名" and the name the receipt will be filed under, selectable. Its place in the
+// column is kept while it is hidden, so the form below never moves when it appears.
 
 #include <QFrame>
 
-class QLabel;
+class QLineEdit;
 
 namespace quillory::screen {
 
@@ -13,9 +14,10 @@ public:
     explicit ProposedNameBox(QWidget* parent);
     void show(const QString& fileName);
     QString fileName() const;
+    QLineEdit* nameField() const { return name_; }
 
 private:
-    QLabel* name_;
+    QLineEdit* name_;
 };
 
 }  // namespace quillory::screen

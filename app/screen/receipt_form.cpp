@@ -1,8 +1,8 @@
 #include "receipt_form.h"
 
 #include "candidate_chip.h"
+#include "candidate_chips.h"
 #include "color_scheme.h"
-#include "flow_layout.h"
 #include "icons.h"
 #include "pdf_test_page_state.h"
 
@@ -54,16 +54,28 @@ QString vendorPlaceholder(const QString& selectedVendor) {
 
 namespace {
 
-// The most chips one list shows.
-constexpr qsizetype kMaxChips = 50;
-
 QLabel* heading(QWidget* parent) {
     auto* label = new QLabel(parent);
     QFont font = label->font();
     font.setBold(true);
-    font.setPixelSize(14);
+    font.setPixelSize(13);
     label->setFont(font);
     return label;
+}
+
+// The short red line under a field whose value can't go into a file name.
+QLabel* hint(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(colors::kRequired.name()));
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+    return label;
+}
+
+void showHint(QLabel* label, const QString& problem) {
+    label->setText(problem);
+    label->setVisible(!problem.isEmpty());
 }
 
 // The field frame: thin grey when fine, thick in `alert` when a value needs attention; while
@@ -76,7 +88,7 @@ QString fieldStyle(const QColor* alert) {
     const QString idle =
         alert != nullptr ? QStringLiteral("2px solid %1").arg(alert->name()) : normal;
     return QStringLiteral(
-               "QLineEdit { border: %1; border-radius: 6px; padding: 8px 10px;"
+               "QLineEdit { border: %1; border-radius: 6px; padding: 5px 10px;"
                " background: white; }"
                " QLineEdit:focus { border: %2; }")
         .arg(idle, focused);
@@ -85,7 +97,7 @@ QString fieldStyle(const QColor* alert) {
 QLineEdit* field(QWidget* parent, bool monospace) {
     auto* edit = new QLineEdit(parent);
     edit->setClearButtonEnabled(false);
-    edit->setMinimumHeight(38);
+    edit->setMinimumHeight(34);
     if (monospace) {
         edit->setFont(monospaceFont(15));
     }
@@ -101,29 +113,30 @@ ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(pare
         QStringLiteral("#receiptForm { background: #E3F2FD; border: 1px solid #90CAF9;"
                        " border-radius: 10px; }"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 16);
-    column->setSpacing(8);
+    column->setContentsMargins(14, 10, 14, 12);
+    column->setSpacing(5);
 
     dateHeading_ = heading(this);
-    dateChipArea_ = new QWidget(this);
-    dateChipFlow_ = new FlowLayout(dateChipArea_);
+    dateChips_ = new CandidateChips(this);
     date_ = field(this, true);
     date_->installEventFilter(this);
+    dateHint_ = hint(this);
 
     amountHeading_ = heading(this);
-    amountChipArea_ = new QWidget(this);
-    amountChipFlow_ = new FlowLayout(amountChipArea_);
+    amountChips_ = new CandidateChips(this);
     amount_ = field(this, true);
     amount_->setInputMethodHints(Qt::ImhPreferNumbers);
+    amountHint_ = hint(this);
 
     vendorHeading_ = heading(this);
     vendor_ = field(this, false);
+    vendorHint_ = hint(this);
     pick_ = new QPushButton(QStringLiteral("候補"), this);
     pick_->setIcon(icons::icon(icons::Shape::Search, colors::kPrimary));
     pick_->setCursor(Qt::PointingHandCursor);
-    pick_->setMinimumHeight(38);
+    pick_->setMinimumHeight(34);
     pick_->setLayoutDirection(Qt::LeftToRight);
-    pick_->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 12px; color: %1; }")
+    pick_->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; color: %1; }")
                              .arg(colors::kPrimary.name()));
     // The drop-down arrow stands after the word, as a menu button's would.
     auto* arrow = new QLabel(pick_);
@@ -145,7 +158,7 @@ ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(pare
     confirm_ = new QPushButton(QStringLiteral("この名前で確定する"), this);
     confirm_->setIcon(icons::icon(icons::Shape::CheckCircle, Qt::white));
     confirm_->setIconSize(QSize(20, 20));
-    confirm_->setMinimumHeight(46);
+    confirm_->setMinimumHeight(42);
     confirm_->setCursor(Qt::PointingHandCursor);
     QFont bold = confirm_->font();
     bold.setBold(true);
@@ -159,22 +172,25 @@ ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(pare
             .arg(colors::kPrimary.name(), colors::kPrimary.darker(115).name()));
 
     column->addWidget(dateHeading_);
-    column->addWidget(dateChipArea_);
+    column->addWidget(dateChips_);
     column->addWidget(date_);
-    column->addSpacing(6);
+    column->addWidget(dateHint_);
+    column->addSpacing(4);
     column->addWidget(amountHeading_);
-    column->addWidget(amountChipArea_);
+    column->addWidget(amountChips_);
     column->addWidget(amount_);
-    column->addSpacing(6);
+    column->addWidget(amountHint_);
+    column->addSpacing(4);
     column->addWidget(vendorHeading_);
     auto* vendorRow = new QHBoxLayout;
     vendorRow->addWidget(vendor_, 1);
     vendorRow->addWidget(pick_);
     column->addLayout(vendorRow);
-    column->addSpacing(6);
+    column->addWidget(vendorHint_);
+    column->addSpacing(4);
     column->addWidget(memoHeading);
     column->addWidget(memo_);
-    column->addSpacing(10);
+    column->addSpacing(8);
     column->addWidget(confirm_);
 
     bind(date_, state_._dateController, &PdfTestPageState::onDateEdited);
@@ -182,17 +198,44 @@ ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(pare
     bind(vendor_, state_._vendorController, &PdfTestPageState::onVendorEdited);
     bind(memo_, state_._memoController, &PdfTestPageState::onMemoEdited);
     connect(pick_, &QPushButton::clicked, this, [this] { state_.launch(state_.pickVendor()); });
+    connect(dateChips_, &CandidateChips::chosen, this,
+            [this](const QString& date) { state_.selectDate(date); });
+    connect(amountChips_, &CandidateChips::chosen, this,
+            [this](const QString& amount) { state_.selectAmount(amount); });
+    connect(dateChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
+    connect(amountChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
     connect(confirm_, &QPushButton::clicked, this, [this] {
-        if (!state_._suggestedFileName().isEmpty()) {
+        if (state_.canConfirm()) {
             state_.launch(state_._confirmRename());
         }
     });
-    setTabOrder(date_, amount_);
-    setTabOrder(amount_, vendor_);
-    setTabOrder(vendor_, pick_);
-    setTabOrder(pick_, memo_);
-    setTabOrder(memo_, confirm_);
+    updateTabOrder();
     refresh();
+}
+
+void ReceiptForm::setChipRows(int rows) {
+    dateChips_->setMaxRows(rows);
+    amountChips_->setMaxRows(rows);
+}
+
+void ReceiptForm::setTabAnchor(QWidget* before) {
+    tabAnchor_ = before;
+    updateTabOrder();
+}
+
+void ReceiptForm::updateTabOrder() {
+    // Chips are made after the fields, so without this Tab would skip them: each list of
+    // chips comes right before its field.
+    QList<QWidget*> order = dateChips_->focusOrder();
+    order << date_;
+    order << amountChips_->focusOrder();
+    order << amount_ << vendor_ << pick_ << memo_ << confirm_;
+    if (tabAnchor_ != nullptr) {
+        order.prepend(tabAnchor_);
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order.at(i - 1), order.at(i));
+    }
 }
 
 void ReceiptForm::bind(QLineEdit* edit, TextFieldController& controller,
@@ -209,34 +252,6 @@ void ReceiptForm::bind(QLineEdit* edit, TextFieldController& controller,
     });
 }
 
-void ReceiptForm::rebuildChips(FlowLayout* flow, QWidget* area, const QStringList& candidates,
-                               const QString& selected, bool isDate) {
-    flow->clear();
-    // A long document can hold thousands of candidates; the best-ranked ones come first, and
-    // thousands of chips would only freeze the window while they are built.
-    const qsizetype shown = std::min(candidates.size(), kMaxChips);
-    for (const QString& candidate : candidates.first(shown)) {
-        auto onClick = [this, candidate, isDate] {
-            if (isDate) {
-                state_.selectDate(candidate);
-            } else {
-                state_.selectAmount(candidate);
-            }
-        };
-        auto* chip = _buildChip(candidate == selected, candidate, onClick, area);
-        flow->addWidget(chip);
-        chip->show();  // at once, not when the layout's queued show arrives
-    }
-    if (candidates.size() > shown) {
-        auto* more = new QLabel(QStringLiteral("ほか %1 件").arg(candidates.size() - shown), area);
-        more->setStyleSheet(QStringLiteral("color: #757575; padding: 8px 4px;"));
-        flow->addWidget(more);
-        more->show();
-    }
-    area->setVisible(!candidates.isEmpty());
-    area->updateGeometry();
-}
-
 void ReceiptForm::refresh() {
     const QString& date = state_._selectedDate;
     const QString& amount = state_._selectedAmount;
@@ -248,25 +263,25 @@ void ReceiptForm::refresh() {
     date_->setPlaceholderText(datePlaceholder(date));
     amount_->setPlaceholderText(amountPlaceholder(amount));
     vendor_->setPlaceholderText(vendorPlaceholder(vendor));
-    date_->setStyleSheet(fieldStyle(date.isEmpty() ? &colors::kRequired : nullptr));
-    amount_->setStyleSheet(fieldStyle(amount.isEmpty()         ? &colors::kRequired
+    const QString dateProblem = state_.dateProblem();
+    const QString amountProblem = state_.amountProblem();
+    const QString vendorProblem = state_.vendorProblem();
+    date_->setStyleSheet(
+        fieldStyle(date.isEmpty() || !dateProblem.isEmpty() ? &colors::kRequired : nullptr));
+    amount_->setStyleSheet(fieldStyle(amount.isEmpty() || !amountProblem.isEmpty()
+                                          ? &colors::kRequired
                                       : state_._isAmountZero() ? &colors::kZero
                                                                : nullptr));
-    vendor_->setStyleSheet(fieldStyle(vendor.isEmpty() ? &colors::kVendor : nullptr));
+    vendor_->setStyleSheet(fieldStyle(!vendorProblem.isEmpty() ? &colors::kRequired
+                                      : vendor.isEmpty()       ? &colors::kVendor
+                                                               : nullptr));
+    showHint(dateHint_, dateProblem);
+    showHint(amountHint_, amountProblem);
+    showHint(vendorHint_, vendorProblem);
 
-    // Chips are rebuilt only when what they show changed, so a click never deletes the chip
-    // whose signal is being delivered for nothing.
-    if (shownDateChips_ != state_._dateCandidates || shownDateSelection_ != date) {
-        shownDateChips_ = state_._dateCandidates;
-        shownDateSelection_ = date;
-        rebuildChips(dateChipFlow_, dateChipArea_, shownDateChips_, date, true);
-    }
-    if (shownAmountChips_ != state_._amountCandidates || shownAmountSelection_ != amount) {
-        shownAmountChips_ = state_._amountCandidates;
-        shownAmountSelection_ = amount;
-        rebuildChips(amountChipFlow_, amountChipArea_, shownAmountChips_, amount, false);
-    }
-    confirm_->setEnabled(!state_._suggestedFileName().isEmpty());
+    dateChips_->show(state_._dateCandidates, date);
+    amountChips_->show(state_._amountCandidates, amount);
+    confirm_->setEnabled(state_.canConfirm());
 }
 
 bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {

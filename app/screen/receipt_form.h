@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace quillory::screen {
 
-class FlowLayout;
+class CandidateChips;
 class PdfTestPageState;
 class TextFieldController;
 
@@ -27,6 +27,10 @@ class ReceiptForm : public QFrame {
 public:
     ReceiptForm(PdfTestPageState& state, QWidget* parent);
     void refresh();
+    // Rows of chips each candidate list may take before the rest goes behind "ほか N 件".
+    void setChipRows(int rows);
+    // The control that Tab leaves for the form's first chip or field.
+    void setTabAnchor(QWidget* before);
 
     QLineEdit* dateField() const { return date_; }
     QLineEdit* amountField() const { return amount_; }
@@ -37,8 +41,12 @@ public:
     QLabel* dateHeadingLabel() const { return dateHeading_; }
     QLabel* amountHeadingLabel() const { return amountHeading_; }
     QLabel* vendorHeadingLabel() const { return vendorHeading_; }
-    QWidget* dateChips() const { return dateChipArea_; }
-    QWidget* amountChips() const { return amountChipArea_; }
+    CandidateChips* dateChips() const { return dateChips_; }
+    CandidateChips* amountChips() const { return amountChips_; }
+    // The hints under the fields, shown while a value can't go into a file name.
+    QLabel* dateHintLabel() const { return dateHint_; }
+    QLabel* amountHintLabel() const { return amountHint_; }
+    QLabel* vendorHintLabel() const { return vendorHint_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,27 +54,24 @@ protected:
 private:
     void bind(QLineEdit* field, TextFieldController& controller,
               void (PdfTestPageState::*onEdited)(const QString&, int));
-    void rebuildChips(FlowLayout* flow, QWidget* area, const QStringList& candidates,
-                      const QString& selected, bool isDate);
+    void updateTabOrder();
 
     PdfTestPageState& state_;
     QLabel* dateHeading_;
-    QWidget* dateChipArea_;
-    FlowLayout* dateChipFlow_;
+    CandidateChips* dateChips_;
     QLineEdit* date_;
+    QLabel* dateHint_;
     QLabel* amountHeading_;
-    QWidget* amountChipArea_;
-    FlowLayout* amountChipFlow_;
+    CandidateChips* amountChips_;
     QLineEdit* amount_;
+    QLabel* amountHint_;
     QLabel* vendorHeading_;
     QLineEdit* vendor_;
     QPushButton* pick_;
+    QLabel* vendorHint_;
     QLineEdit* memo_;
     QPushButton* confirm_;
-    QStringList shownDateChips_;
-    QString shownDateSelection_;
-    QStringList shownAmountChips_;
-    QString shownAmountSelection_;
+    QWidget* tabAnchor_ = nullptr;
 };
 
 }  // namespace quillory::screen

@@ -16,6 +16,7 @@ QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
     }
     if (!reading::hasPdfExtension(path)) {
         _extractedText = reading::notPdfMessage(path);
+        _extractedTextIsError = true;
         Q_EMIT changed();
         co_return;
     }
@@ -24,6 +25,7 @@ QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
     _currentFilePath = path;
     _isLoading = true;
     _extractedText = QStringLiteral("読み込み中...");
+    _extractedTextIsError = false;
     clearReceiptFields();
     Q_EMIT changed();
 
@@ -41,6 +43,14 @@ QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
 void PdfTestPageState::applyReading(const reading::ReceiptReading& result) {
     _isLoading = false;
     _extractedText = result.shownText;
+    _extractedTextIsError = result.state == reading::ReadState::Failed;
+    if (result.state == reading::ReadState::Failed) {
+        // Nothing was read that could be filed: no form and no preview for this file.
+        _currentFilePath.clear();
+    }
+    // The page is what the user reads the values off, above all when it holds no text.
+    _showPdfPreview =
+        result.state == reading::ReadState::Read || result.state == reading::ReadState::NoText;
     if (result.state == reading::ReadState::Read) {
         _dateCandidates = result.dates;
         _amountCandidates = result.amounts;
@@ -50,7 +60,6 @@ void PdfTestPageState::applyReading(const reading::ReceiptReading& result) {
         _vendorController.setText(_selectedVendor);
         _dateController.setText(_selectedDate);
         _amountController.setText(_selectedAmount);
-        _showPdfPreview = true;
     }
     Q_EMIT changed();
 }

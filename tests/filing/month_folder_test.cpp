@@ -76,6 +76,40 @@ TEST(MonthFolderTest, fileNames_thatWouldLeaveTheFolderAreRefused) {
     }
 }
 
+TEST(MonthFolderTest, fieldHints_nameWhatCannotGoIntoTheFileName) {
+    struct Row {
+        const char* name;
+        QString value;
+        QString partHint;  // for an amount or a vendor
+        QString dateHint;  // for the same text typed as the date
+    };
+    const QString slash = QStringLiteral("/ はファイル名に使えません");
+    const QString nul = QStringLiteral("NUL文字はファイル名に使えません");
+    const QString folders = QStringLiteral("日付から年・月のフォルダを作れません");
+    const Row rows[] = {
+        {"plain vendor", "Amazon", "", ""},
+        {"empty", "", "", ""},
+        {"Japanese and blanks", "株式会社 テスト", "", ""},
+        {"backslash and colon go into names on Linux", "A\\B:C", "", ""},
+        {"slash", "A/B", slash, slash},
+        {"date with slashes", "2026/08/31", slash, slash},
+        {"NUL", QStringLiteral("A") + QChar(u'\0'), nul, nul},
+        {"eight digits", "20240315", "", ""},
+        {"short date is still being typed", "2024", "", ""},
+        {"two dots as the month", "2024..15", "", folders},
+        {"one dot in the month is a plain name", "2024.115", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fileNamePartProblem(row.value), row.partHint);
+        EXPECT_EQ(dateProblem(row.value), row.dateHint);
+        // A date without a hint is one that monthFolderFor takes, once it is long enough.
+        if (row.dateHint.isEmpty() && row.value.size() >= 6) {
+            EXPECT_NO_THROW(monthFolderFor(QStringLiteral("/s"), row.value));
+        }
+    }
+}
+
 TEST(MonthFolderTest, refusedNameWithNul_showsItVisibly) {
     try {
         checkFileName(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b.pdf"));

@@ -249,7 +249,7 @@ TEST_F(Confirm, noSaveFolder_showsMessageAndDetachesTheReceipt) {
     EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
 }
 
-TEST_F(Confirm, unsafeNames_areRefusedBeforeAnythingMoves) {
+TEST_F(Confirm, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays) {
     struct Row {
         const char* name;
         const char* date;
@@ -266,14 +266,65 @@ TEST_F(Confirm, unsafeNames_areRefusedBeforeAnythingMoves) {
         const QString source = makeReceipt(QStringLiteral("unsafe.pdf"));
         prepare(source, QString::fromUtf8(row.date));
         state.onVendorEdited(QString::fromUtf8(row.vendor), 1);
+        state.onMemoEdited(QStringLiteral("切手代"), 3);
+        state._showPdfPreview = true;
+        state._saveDirectoryBookmark = QStringLiteral("bm:") + saveDir.path();
         runAsync(state._confirmRename());
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("リネーム失敗: ")));
         EXPECT_GT(ui.lastText().size(), QStringLiteral("リネーム失敗: ").size());
+        EXPECT_EQ(ui.messages.back().kind, MessageBar::Kind::Error);
         EXPECT_TRUE(QFile::exists(source));
         EXPECT_TRUE(
             QDir(saveDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
         EXPECT_TRUE(state._vendorHistory.empty());
+        // Refused before the receipt was detached: the user corrects the fields and files it.
+        EXPECT_EQ(state._currentFilePath, source);
+        EXPECT_TRUE(state._showPdfPreview);
+        EXPECT_EQ(state._selectedDate, QString::fromUtf8(row.date));
+        EXPECT_EQ(state._dateController.text(), QString::fromUtf8(row.date));
+        EXPECT_EQ(state._vendorController.text(), QString::fromUtf8(row.vendor));
+        EXPECT_EQ(state._memoController.text(), QStringLiteral("切手代"));
+        EXPECT_TRUE(fakes.bookmarks->started.isEmpty());
     }
+    // Corrected, the same receipt is filed.
+    const QString source = state._currentFilePath;
+    state.onDateEdited(QStringLiteral("20240315"), 8);
+    state.onVendorEdited(QStringLiteral("Amazon"), 6);
+    runAsync(state._confirmRename());
+    EXPECT_TRUE(
+        QFile::exists(saveDir.filePath(QStringLiteral("2024/03/20240315_切手代_1100_Amazon.pdf"))));
+    EXPECT_FALSE(QFile::exists(source));
+}
+
+TEST_F(Confirm, receiptTakenInWhileFiling_neitherSteersTheFilingNorIsReset) {
+    // Access is granted only when the test says so: the first receipt waits there.
+    fakes.bookmarks->startGate = std::make_shared<test::Gate>();
+    state._saveDirectoryBookmark = QStringLiteral("bm:") + saveDir.path();
+    const QString first = makeReceipt(QStringLiteral("first.pdf"));
+    prepare(first);
+    auto filing = state._confirmRename();
+    ASSERT_TRUE(state._currentFilePath.isEmpty());
+
+    // Meanwhile the next receipt is read into the form.
+    const QString second = sourceDir.filePath(QStringLiteral("second.pdf"));
+    test::writeTextPdf(second, {QStringLiteral("2025年6月1日 合計 ¥500 OpenAI")});
+    runAsync(state._processPdfFile(second));
+    ASSERT_EQ(state._selectedVendor, QStringLiteral("OpenAI"));
+
+    fakes.bookmarks->startGate->open();
+    runAsync(std::move(filing));
+    EXPECT_TRUE(
+        QFile::exists(saveDir.filePath(QStringLiteral("2024/03/20240315_1100_Amazon.pdf"))));
+    EXPECT_FALSE(QDir(saveDir.filePath(QStringLiteral("2025"))).exists());
+    ASSERT_EQ(state._vendorHistory.size(), 1u);
+    EXPECT_EQ(state._vendorHistory[0].first, QStringLiteral("Amazon"));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("20240315_1100_Amazon.pdf として保存しました!"));
+
+    // The two-second reset leaves the next receipt alone.
+    test::pump(std::chrono::milliseconds(2300));
+    EXPECT_EQ(state._currentFilePath, second);
+    EXPECT_EQ(state._selectedVendor, QStringLiteral("OpenAI"));
+    EXPECT_EQ(state._selectedDate, QStringLiteral("20250601"));
 }
 
 TEST_F(Confirm, moveFailure_keepsFieldsAndCountsNothing) {

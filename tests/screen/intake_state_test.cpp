@@ -82,7 +82,7 @@ TEST_F(IntakeState, readWithoutDate_leavesDateEmptyAndFillsTheRest) {
     EXPECT_EQ(state._selectedVendor, QStringLiteral("OpenAI"));
 }
 
-TEST_F(IntakeState, pdfsWithoutText_showTheNoticeAndKeepThePath) {
+TEST_F(IntakeState, pdfsWithoutText_showTheNoticeKeepThePathAndShowThePage) {
     test::writeBlankPagesPdf(path(QStringLiteral("blank.pdf")), 2);
     test::writeNoPagesPdf(path(QStringLiteral("empty.pdf")));
     for (const QString& name : {QStringLiteral("blank.pdf"), QStringLiteral("empty.pdf")}) {
@@ -96,11 +96,13 @@ TEST_F(IntakeState, pdfsWithoutText_showTheNoticeAndKeepThePath) {
         EXPECT_TRUE(state._dateCandidates.isEmpty());
         EXPECT_TRUE(state._selectedAmount.isEmpty());
         EXPECT_TRUE(state._amountController.text().isEmpty());
-        EXPECT_FALSE(state._showPdfPreview);
+        EXPECT_FALSE(state._extractedTextIsError);
+        // The page is where the user reads the values off when the PDF has no text.
+        EXPECT_TRUE(state._showPdfPreview);
     }
 }
 
-TEST_F(IntakeState, failedReads_showTheErrorAndLeaveFieldsEmpty) {
+TEST_F(IntakeState, failedReads_showTheErrorAndHoldNoReceipt) {
     test::writeDamagedPdf(path(QStringLiteral("damaged.pdf")));
     test::writeTextPdf(path(QStringLiteral("plain.pdf")), {QStringLiteral("合計 ¥500")});
     test::writeEncryptedPdf(path(QStringLiteral("plain.pdf")), path(QStringLiteral("locked.pdf")),
@@ -112,8 +114,11 @@ TEST_F(IntakeState, failedReads_showTheErrorAndLeaveFieldsEmpty) {
         runAsync(state._processPdfFile(path(name)));
         EXPECT_TRUE(state._extractedText.startsWith(QStringLiteral("エラー: ")));
         EXPECT_GT(state._extractedText.size(), QStringLiteral("エラー: ").size());
+        EXPECT_TRUE(state._extractedTextIsError);
         EXPECT_FALSE(state._isLoading);
-        EXPECT_EQ(state._currentFilePath, path(name));
+        // Nothing was read that could be filed: no form, no preview.
+        EXPECT_TRUE(state._currentFilePath.isEmpty());
+        EXPECT_FALSE(state._showPdfPreview);
         EXPECT_TRUE(state._dateCandidates.isEmpty());
         EXPECT_TRUE(state._amountCandidates.isEmpty());
         EXPECT_TRUE(state._selectedDate.isEmpty());
@@ -144,6 +149,7 @@ TEST_F(IntakeState, rejectedPath_changesOnlyTheText) {
     runAsync(state._processPdfFile(QStringLiteral("/tmp/scan.pdf.png")));
     EXPECT_EQ(state._extractedText,
               QStringLiteral("エラー: PDFファイルではありません (/tmp/scan.pdf.png)"));
+    EXPECT_TRUE(state._extractedTextIsError);
     EXPECT_EQ(state._currentFilePath, kept);
     EXPECT_EQ(state._selectedAmount, QStringLiteral("1100"));
     EXPECT_EQ(state._amountController.text(), QStringLiteral("1100"));

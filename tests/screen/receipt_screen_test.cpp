@@ -3,9 +3,13 @@
 #include "fake_platform.h"
 #include "filing/posix_file_system.h"
 #include "pdf_fixtures.h"
+#include "reading/receipt_reading.h"
 #include "run_async.h"
 #include "screen/app_bar.h"
 #include "screen/candidate_chip.h"
+#include "screen/candidate_chips.h"
+#include "screen/candidate_list_popup.h"
+#include "screen/color_scheme.h"
 #include "screen/drop_area.h"
 #include "screen/extracted_text_area.h"
 #include "screen/message_bar_host.h"
@@ -29,6 +33,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -367,7 +373,7 @@ TEST(AppBarTitle, showsTheVersionBeforeItsBuildNumber) {
     }
 }
 
-TEST_F(ReceiptScreen, manyCandidates_showTheBestRankedChipsAndACount) {
+TEST_F(ReceiptScreen, manyCandidates_showWhatFitsAndTheRestBehindACountThatListsThem) {
     pick(receipt(QStringLiteral("g.pdf"), QStringLiteral("合計 ¥500")));
     QStringList amounts;
     for (int i = 1; i <= 120; ++i) {
@@ -376,16 +382,231 @@ TEST_F(ReceiptScreen, manyCandidates_showTheBestRankedChipsAndACount) {
     state()._amountCandidates = amounts;
     state().selectAmount(QStringLiteral("10"));
     const QStringList shown = chipLabels(form().amountChips());
-    ASSERT_EQ(shown.size(), 50);
-    EXPECT_EQ(shown.first(), QStringLiteral("10"));
-    EXPECT_EQ(shown.last(), QStringLiteral("500"));
-    QStringList notes;
-    for (const QLabel* label : form().amountChips()->findChildren<QLabel*>()) {
-        if (label->isVisible()) {
-            notes << label->text();
+    // The best-ranked ones, in order, as many as the rows hold.
+    ASSERT_GE(shown.size(), 3);
+    ASSERT_LT(shown.size(), amounts.size());
+    EXPECT_EQ(shown, amounts.first(shown.size()));
+    QPushButton* more = form().amountChips()->moreButton();
+    ASSERT_TRUE(more->isVisible());
+    EXPECT_EQ(more->text(), QStringLiteral("ほか %1 件").arg(amounts.size() - shown.size()));
+    // Every chip and the count lie inside the chip area: nothing is cut off.
+    const QRect area = form().amountChips()->rect();
+    for (const QWidget* chip : form().amountChips()->findChildren<CandidateChip*>()) {
+        if (chip->isVisible()) {
+            EXPECT_TRUE(area.contains(chip->geometry())) << chip->geometry().x();
         }
     }
-    EXPECT_EQ(notes, QStringList{QStringLiteral("ほか 70 件")});
+    EXPECT_TRUE(area.contains(more->geometry()));
+
+    // The count opens the rest of the list; the keyboard picks one of them.
+    QTest::mouseClick(more, Qt::LeftButton);
+    CandidateListPopup* list = form().amountChips()->openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    ASSERT_EQ(list->count(), amounts.size() - shown.size());
+    EXPECT_EQ(list->item(0)->text(), amounts.at(shown.size()));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(state()._selectedAmount, amounts.at(shown.size() + 1));
+    EXPECT_EQ(form().amountField()->text(), amounts.at(shown.size() + 1));
+    EXPECT_TRUE(waitUntil([&] { return form().amountChips()->openList() == nullptr; }));
+}
+
+TEST_F(ReceiptScreen, chips_takeFocusWithTabAndChooseWithSpaceOrEnter) {
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    pick(receipt(QStringLiteral("tab.pdf"),
+                 QStringLiteral("2024年3月15日 2024/03/01\n小計 1,000\n合計 1,100\nAmazon.co.jp")));
+    ASSERT_EQ(chipLabels(form().dateChips()),
+              (QStringList{QStringLiteral("20240315"), QStringLiteral("20240301")}));
+    page().pickButton()->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (auto* chip = qobject_cast<CandidateChip*>(focused)) {
+            visited << chip->text();
+        } else if (focused == form().dateField()) {
+            visited << QStringLiteral("date field");
+        } else if (focused == form().amountField()) {
+            visited << QStringLiteral("amount field");
+        } else if (focused == form().vendorField()) {
+            visited << QStringLiteral("vendor field");
+        } else {
+            visited << QString::fromLatin1(focused->metaObject()->className()) + u':' +
+                           focused->objectName();
+        }
+    }
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("20240315"), QStringLiteral("20240301"),
+                                    QStringLiteral("date field"), QStringLiteral("1100"),
+                                    QStringLiteral("1000"), QStringLiteral("amount field"),
+                                    QStringLiteral("vendor field")}));
+
+    struct Key {
+        const char* name;
+        Qt::Key key;
+    };
+    for (const Key& key : {Key{"space", Qt::Key_Space}, Key{"return", Qt::Key_Return}}) {
+        SCOPED_TRACE(key.name);
+        state().selectDate(QStringLiteral("20240315"));
+        CandidateChip* second = nullptr;
+        for (CandidateChip* chip : form().dateChips()->findChildren<CandidateChip*>()) {
+            if (chip->text() == QStringLiteral("20240301")) {
+                second = chip;
+            }
+        }
+        ASSERT_NE(second, nullptr);
+        second->setFocus();
+        QTest::keyClick(second, key.key);
+        EXPECT_EQ(state()._selectedDate, QStringLiteral("20240301"));
+        EXPECT_EQ(form().dateField()->text(), QStringLiteral("20240301"));
+        // The chosen chip keeps the focus, so the keyboard can go on from there.
+        EXPECT_EQ(QApplication::focusWidget(), second);
+        EXPECT_TRUE(second->isSelected());
+    }
+}
+
+TEST_F(ReceiptScreen, unusableCharacters_markTheFieldAndHoldTheConfirm) {
+    const QString source =
+        receipt(QStringLiteral("slash.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI"));
+    pick(source);
+    struct Row {
+        const char* name;
+        QLineEdit* (ReceiptForm::*field)() const;
+        QLabel* (ReceiptForm::*hint)() const;
+        const char* typed;
+        const char* expectedHint;
+    };
+    const Row rows[] = {
+        {"vendor", &ReceiptForm::vendorField, &ReceiptForm::vendorHintLabel, "A/B",
+         "/ はファイル名に使えません"},
+        {"date", &ReceiptForm::dateField, &ReceiptForm::dateHintLabel, "2026/08/31",
+         "/ はファイル名に使えません"},
+        {"amount", &ReceiptForm::amountField, &ReceiptForm::amountHintLabel, "1/2",
+         "/ はファイル名に使えません"},
+        {"date without a month folder", &ReceiptForm::dateField, &ReceiptForm::dateHintLabel,
+         "2024..15", "日付から年・月のフォルダを作れません"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QLineEdit* field = (form().*row.field)();
+        QLabel* hint = (form().*row.hint)();
+        const QString before = field->text();
+        field->setFocus();
+        field->selectAll();
+        typeText(field, QString::fromUtf8(row.typed));
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->text(), QString::fromUtf8(row.expectedHint));
+        EXPECT_TRUE(field->styleSheet().contains(colors::kRequired.name()));
+        EXPECT_FALSE(form().confirmButton()->isEnabled());
+        QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+        test::pump(std::chrono::milliseconds(20));
+        EXPECT_TRUE(QFile::exists(source));
+        EXPECT_EQ(state()._currentFilePath, source);
+
+        field->selectAll();
+        typeText(field, before);
+        EXPECT_FALSE(hint->isVisible());
+        EXPECT_TRUE(form().confirmButton()->isEnabled());
+    }
+}
+
+TEST_F(ReceiptScreen, refusedConfirm_keepsTheReceiptAndEveryFieldAsTyped) {
+    const QString source =
+        receipt(QStringLiteral("short.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI"));
+    pick(source);
+    // Too short for a month folder, but maybe still being typed: no hint, and filing refuses.
+    form().dateField()->setFocus();
+    form().dateField()->selectAll();
+    typeText(form().dateField(), QStringLiteral("2024"));
+    form().memoField()->setFocus();
+    typeText(form().memoField(), QStringLiteral("切手代"));
+    ASSERT_TRUE(form().confirmButton()->isEnabled());
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app->messageBar().isShowing(); }));
+    EXPECT_EQ(app->messageBar().text(),
+              QStringLiteral("リネーム失敗: 日付が短すぎます (YYYYMMDD): 2024"));
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(page().previewPanel()->isVisible());
+    EXPECT_EQ(form().dateField()->text(), QStringLiteral("2024"));
+    EXPECT_EQ(form().amountField()->text(), QStringLiteral("500"));
+    EXPECT_EQ(form().vendorField()->text(), QStringLiteral("OpenAI"));
+    EXPECT_EQ(form().memoField()->text(), QStringLiteral("切手代"));
+    EXPECT_TRUE(QFile::exists(source));
+
+    // Corrected, the same receipt files.
+    form().dateField()->selectAll();
+    typeText(form().dateField(), QStringLiteral("20240315"));
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return QFile::exists(
+            saveDir.filePath(QStringLiteral("2024/03/20240315_切手代_500_OpenAI.pdf")));
+    }));
+    EXPECT_FALSE(QFile::exists(source));
+}
+
+TEST_F(ReceiptScreen, pdfWithoutText_showsTheNoticeTheFormAndThePage) {
+    const QString path = inbox.filePath(QStringLiteral("scan.pdf"));
+    test::writeBlankPagesPdf(path, 1);
+    pick(path);
+    EXPECT_EQ(page().extractedTextArea()->text(), reading::noTextNotice());
+    EXPECT_FALSE(page().extractedTextArea()->showsError());
+    EXPECT_TRUE(page().previewPanel()->isVisible());
+    EXPECT_TRUE(page().appBar()->previewToggle()->isVisible());
+}
+
+TEST_F(ReceiptScreen, failedRead_isShownAsAnErrorWithNothingToFile) {
+    pick(receipt(QStringLiteral("good.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI")));
+    EXPECT_FALSE(page().extractedTextArea()->showsError());
+    const QString damaged = inbox.filePath(QStringLiteral("damaged.pdf"));
+    test::writeDamagedPdf(damaged);
+    fakes.fileDialogs->openAnswers.push_back(damaged);
+    QTest::mouseClick(page().pickButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page().extractedTextArea()->showsError(); }));
+    EXPECT_TRUE(page().extractedTextArea()->text().startsWith(QStringLiteral("エラー: ")));
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(page().previewPanel()->isVisible());
+    EXPECT_FALSE(page().appBar()->previewToggle()->isVisible());
+    EXPECT_FALSE(page().proposedNameBox()->isVisible());
+
+    // A file that is not a PDF is an error too; a good receipt afterwards reads as text.
+    drop({inbox.filePath(QStringLiteral("photo.png"))});
+    EXPECT_TRUE(page().extractedTextArea()->showsError());
+    pick(receipt(QStringLiteral("next.pdf"), QStringLiteral("2024年3月16日 合計 ¥600 OpenAI")));
+    EXPECT_FALSE(page().extractedTextArea()->showsError());
+}
+
+TEST_F(ReceiptScreen, smallestWindow_showsTheConfirmButtonWithoutScrolling) {
+    app->resize(1000, 700);
+    ASSERT_TRUE(waitUntil([&] { return app->size() == QSize(1000, 700); }));
+    QString text = QStringLiteral("2024年3月15日 2024/03/01\n");
+    for (int i = 1; i <= 30; ++i) {
+        text += QStringLiteral("商品%1 ¥%2\n").arg(i).arg(100 + 37 * i);
+    }
+    text += QStringLiteral("合計 ¥9,999\nAmazon.co.jp");
+    pick(receipt(QStringLiteral("long.pdf"), text));
+    ASSERT_TRUE(page().proposedNameBox()->isVisible());
+    QScrollArea* scroll = page().formScrollArea();
+    test::pump(std::chrono::milliseconds(50));
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    const QRect button(form().confirmButton()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                       form().confirmButton()->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(button))
+        << "button bottom " << button.bottom() << ", viewport height "
+        << scroll->viewport()->height();
+}
+
+TEST_F(ReceiptScreen, proposedNameAppearing_doesNotMoveTheForm) {
+    pick(receipt(QStringLiteral("novendor.pdf"), QStringLiteral("2024年3月15日 合計 ¥500")));
+    ASSERT_FALSE(page().proposedNameBox()->isVisible());
+    const QPoint memoBefore = form().memoField()->mapTo(&page(), QPoint(0, 0));
+    const QPoint vendorBefore = form().vendorField()->mapTo(&page(), QPoint(0, 0));
+    form().vendorField()->setFocus();
+    typeText(form().vendorField(), QStringLiteral("ヨドバシカメラ株式会社マルチメディア梅田店"));
+    ASSERT_TRUE(page().proposedNameBox()->isVisible());
+    test::pump(std::chrono::milliseconds(20));
+    EXPECT_EQ(form().memoField()->mapTo(&page(), QPoint(0, 0)), memoBefore);
+    EXPECT_EQ(form().vendorField()->mapTo(&page(), QPoint(0, 0)), vendorBefore);
 }
 
 TEST_F(ReceiptScreen, messageBars_showOneAtATimeAndPlainOnesClose) {

@@ -65,6 +65,9 @@ QCoro::Task<QString> FakeBookmarks::resolve(QString bookmark) {
 }
 
 QCoro::Task<bool> FakeBookmarks::startAccess(QString folder) {
+    if (const std::shared_ptr<Gate> gate = startGate; gate && !gate->isOpen()) {
+        co_await qCoro(gate.get(), &Gate::opened);
+    }
     if (startError) {
         throw platform::Error(*startError);
     }

@@ -5,10 +5,12 @@
 #include "platform/platform.h"
 
 #include <QMap>
+#include <QObject>
 #include <QStringList>
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,8 +40,26 @@ public:
                                                  QStringList extensions) override;
 };
 
+// Holds back a fake's answer until the test opens it, to put work in between.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    bool isOpen() const { return open_; }
+    void open() {
+        open_ = true;
+        Q_EMIT opened();
+    }
+Q_SIGNALS:
+    void opened();
+
+private:
+    bool open_ = false;
+};
+
 class FakeBookmarks : public platform::Bookmarks {
 public:
+    // When set, startAccess waits until the gate opens.
+    std::shared_ptr<Gate> startGate;
     // make() gives "bm:" + folder unless makeError is set.
     std::optional<QString> makeError;
     // resolve() strips "bm:" unless resolveError is set.
