@@ -25,9 +25,16 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Parses `text`; throws FormatError with the parser's message on a syntax error or on nesting
-// deeper than kMaxDepth.
+// Parses `text`; throws FormatError for a NUL, with the parser's message on a syntax error, or
+// on nesting deeper than kMaxDepth.
 Json parseGuarded(const QString& text) {
+    const std::string bytes = utf8(text);
+    // The parser takes a NUL byte for the end of the input and would ignore all that follows.
+    // JSON has no place for a raw NUL (inside a string it is written \u0000), so one anywhere
+    // makes the text malformed.
+    if (bytes.find('\0') != std::string::npos) {
+        throw platform::FormatError(QStringLiteral("JSON に NUL 文字が含まれています"));
+    }
     const Json::parser_callback_t guard = [](int depth, Json::parse_event_t event, Json&) {
         if (depth >= kMaxDepth && (event == Json::parse_event_t::object_start ||
                                    event == Json::parse_event_t::array_start)) {
@@ -36,7 +43,7 @@ Json parseGuarded(const QString& text) {
         return true;
     };
     try {
-        return Json::parse(utf8(text), guard);
+        return Json::parse(bytes, guard);
     } catch (const Json::parse_error& error) {
         throw platform::FormatError(QString::fromUtf8(error.what()));
     } catch (const TooDeep&) {

@@ -124,7 +124,9 @@ struct ParseRow {
 TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
     const QString otherApp = QStringLiteral("別のアプリのお気に入りファイルのようです");
     const QString noData = QStringLiteral("お気に入りデータが見つかりません");
+    const QString nulMessage = QStringLiteral("JSON に NUL 文字が含まれています");
     const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
+    const QString nul(QChar(u'\0'));
     const ParseRow rows[] = {
         {"own app",
          QStringLiteral(R"({"app":"quillory","favorites":["A","B"]})"),
@@ -190,6 +192,35 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
          {}},
         {"syntax error", QStringLiteral(R"({"favorites":["A",]})"), Outcome::FormatError, {}, {}},
         {"empty text", QString(), Outcome::FormatError, {}, {}},
+        // The parser alone would stop reading at a raw NUL.
+        {"NUL then another object",
+         QStringLiteral(R"({"app":"quillory","favorites":["A"]})") + nul +
+             QStringLiteral(R"({"app":"other"})"),
+         Outcome::FormatError,
+         nulMessage,
+         {}},
+        {"NUL at the end",
+         QStringLiteral(R"({"favorites":["A"]})") + nul,
+         Outcome::FormatError,
+         nulMessage,
+         {}},
+        {"NUL between members",
+         QStringLiteral(R"({"favorites":["A"])") + nul + QStringLiteral(R"(,"app":"other"})"),
+         Outcome::FormatError,
+         nulMessage,
+         {}},
+        {"NUL inside a name",
+         QStringLiteral(R"({"favorites":["A)") + nul + QStringLiteral(R"(B"]})"),
+         Outcome::FormatError,
+         nulMessage,
+         {}},
+        {"a number then NUL", QStringLiteral("1") + nul, Outcome::FormatError, nulMessage, {}},
+        {"NUL alone", nul, Outcome::FormatError, nulMessage, {}},
+        {"escaped NUL inside a name",
+         QStringLiteral(R"({"favorites":["A\u0000B"]})"),
+         Outcome::Names,
+         {},
+         {QStringLiteral("A") + nul + QStringLiteral("B")}},
         {"bare array", QStringLiteral(R"(["A","B"])"), Outcome::GeneralError, {}, {}},
         {"bare string", QStringLiteral(R"("A")"), Outcome::GeneralError, {}, {}},
         {"bare null", QStringLiteral("null"), Outcome::GeneralError, {}, {}},
@@ -223,6 +254,8 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
                     } else {
                         EXPECT_EQ(error.message(), row.message);
                     }
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << "general error: " << error.what();
                 }
                 break;
             case Outcome::GeneralError:
@@ -244,12 +277,14 @@ struct BadFileRow {
     const char* name;
     std::function<void(const QString& path)> make;  // writes the file at path (or nothing)
     QString expectedStart;                          // the message, or its start
+    bool whole = false;                             // expectedStart is the whole message
 };
 
 TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
     const QString format = QStringLiteral("インポート失敗: ");
     const QString general = QStringLiteral("インポートに失敗しました: ");
     const QString tooDeep = format + QStringLiteral("JSON の入れ子が深すぎます");
+    const QString nul = format + QStringLiteral("JSON に NUL 文字が含まれています");
     const auto bytes = [](QByteArray content) {
         return [content](const QString& path) { writeBytes(path, content); };
     };
@@ -275,6 +310,10 @@ TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
          bytes(QStringLiteral(R"({"favorites":["A"]})").toUtf8().prepend("\xFF\xFE")), general},
         {"top-level array", bytes(R"(["A","B"])"), general},
         {"numbers as names", bytes(R"({"favorites":[1,2]})"), general},
+        {"NUL then another app's object",
+         bytes(QByteArray(R"({"app":"quillory","favorites":["A"]})") + '\0' + R"({"app":"other"})"),
+         nul, true},
+        {"a number then NUL", bytes(QByteArray("1\0", 2)), nul, true},
         {"another app", bytes(R"({"app":"other","favorites":["A"]})"),
          format + QStringLiteral("別のアプリのお気に入りファイルのようです")},
         {"empty favorites", bytes(R"({"app":"quillory","favorites":[]})"),
@@ -308,8 +347,12 @@ TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
                                      std::chrono::seconds(60));
         EXPECT_FALSE(result.has_value());
         ASSERT_EQ(f.messenger.bars.size(), 1u);
-        EXPECT_TRUE(f.messenger.bars[0].text.startsWith(row.expectedStart))
-            << f.messenger.bars[0].text.toStdString();
+        if (row.whole) {
+            EXPECT_EQ(f.messenger.bars[0].text, row.expectedStart);
+        } else {
+            EXPECT_TRUE(f.messenger.bars[0].text.startsWith(row.expectedStart))
+                << f.messenger.bars[0].text.toStdString();
+        }
         EXPECT_EQ(f.messenger.bars[0].duration, std::chrono::milliseconds(4000));
         EXPECT_EQ(f.stored(), QStringLiteral(R"(["keep"])"));
         EXPECT_EQ(f.fake.preferences->writes, 0);

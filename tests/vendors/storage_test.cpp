@@ -106,9 +106,18 @@ TEST(FavoriteVendorsStorage, loadFavorites_givesEmptyForAnythingButAnArrayOfStri
         {"a number among the names", QStringLiteral(R"(["A",1,"B"])"), {}},
         {"null among the names", QStringLiteral(R"(["A",null])"), {}},
         {"deeply nested", QString(100000, u'[') + QString(100000, u']'), {}},
+        {"NUL then another array",
+         QStringLiteral(R"(["A"])") + QChar(u'\0') + QStringLiteral(R"(["B"])"),
+         {}},
+        {"NUL inside a name",
+         QStringLiteral(R"(["A)") + QChar(u'\0') + QStringLiteral(R"(B"])"),
+         {}},
         {"names in order, blanks and Japanese kept", QStringLiteral(R"(["B"," ","楽天","A"])"),
          names({"B", " ", "楽天", "A"})},
         {"escapes decoded", QStringLiteral(R"(["a\"b\\c\u3042"])"), names({"a\"b\\cあ"})},
+        {"escaped NUL kept",
+         QStringLiteral(R"(["a\u0000b"])"),
+         {QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
