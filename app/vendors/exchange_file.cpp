@@ -25,8 +25,9 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Parses `text`; throws FormatError for a NUL, with the parser's message on a syntax error, or
-// on nesting deeper than kMaxDepth.
+// Parses `text`; throws FormatError for a NUL, with the parser's message on a syntax error, for
+// any other error of the parser (a number too large for a double) or for nesting deeper than
+// kMaxDepth.
 Json parseGuarded(const QString& text) {
     const std::string bytes = utf8(text);
     // The parser takes a NUL byte for the end of the input and would ignore all that follows.
@@ -46,6 +47,12 @@ Json parseGuarded(const QString& text) {
         return Json::parse(bytes, guard);
     } catch (const Json::parse_error& error) {
         throw platform::FormatError(QString::fromUtf8(error.what()));
+    } catch (const Json::out_of_range&) {
+        // The library's text for this is a code and an English phrase; say what is wrong.
+        throw platform::FormatError(QStringLiteral("JSON の数値が大きすぎて読み取れません"));
+    } catch (const Json::exception&) {
+        // No other error is thrown while parsing text today; whatever comes, the file is bad.
+        throw platform::FormatError(QStringLiteral("JSON として読み取れません"));
     } catch (const TooDeep&) {
         throw platform::FormatError(
             QStringLiteral("JSON の入れ子が深すぎます (%1 段まで)").arg(kMaxDepth));

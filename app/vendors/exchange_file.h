@@ -18,9 +18,9 @@ QStringList parseStoredForm(const QString& text);
 // The exchange file's text: two-blank layout, UTF-8 letters unescaped, no final line break.
 QString exchangeFileText(const QStringList& names, const platform::LocalDateTime& exportedAt);
 
-// The names of an exchange file. Throws FormatError for a JSON syntax error (a raw NUL
-// anywhere included), a file of another app or a missing "favorites" array; throws Error when
-// the top level is not an object or a name is not a string.
+// The names of an exchange file. Throws FormatError for text the JSON parser refuses (a syntax
+// error, a raw NUL anywhere, a number too large), a file of another app or a missing
+// "favorites" array; throws Error when the top level is not an object or a name is not a string.
 QStringList parseExchangeFile(const QString& text);
 
 }  // namespace quillory::vendors

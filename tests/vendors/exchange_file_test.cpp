@@ -125,6 +125,7 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
     const QString otherApp = QStringLiteral("別のアプリのお気に入りファイルのようです");
     const QString noData = QStringLiteral("お気に入りデータが見つかりません");
     const QString nulMessage = QStringLiteral("JSON に NUL 文字が含まれています");
+    const QString tooLarge = QStringLiteral("JSON の数値が大きすぎて読み取れません");
     const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
     const QString nul(QChar(u'\0'));
     const ParseRow rows[] = {
@@ -221,6 +222,37 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
          Outcome::Names,
          {},
          {QStringLiteral("A") + nul + QStringLiteral("B")}},
+        // A number beyond a double is refused while parsing, before any member is looked at.
+        {"number overflow in an ignored member",
+         QStringLiteral(R"({"version": 1e400, "app": "quillory", "favorites": ["A"]})"),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"negative number overflow",
+         QStringLiteral(R"({"version":-1e400,"favorites":["A"]})"),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"integer of 401 digits",
+         QStringLiteral(R"({"version":1%1,"favorites":["A"]})").arg(QString(400, u'0')),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"number overflow among the names",
+         QStringLiteral(R"({"favorites":["A",1e400]})"),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"number overflow as the whole text",
+         QStringLiteral("1e400"),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"number underflow is zero and imports",
+         QStringLiteral(R"({"version":1e-400,"favorites":["A","B"]})"),
+         Outcome::Names,
+         {},
+         ab},
         {"bare array", QStringLiteral(R"(["A","B"])"), Outcome::GeneralError, {}, {}},
         {"bare string", QStringLiteral(R"("A")"), Outcome::GeneralError, {}, {}},
         {"bare null", QStringLiteral("null"), Outcome::GeneralError, {}, {}},
@@ -285,6 +317,7 @@ TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
     const QString general = QStringLiteral("インポートに失敗しました: ");
     const QString tooDeep = format + QStringLiteral("JSON の入れ子が深すぎます");
     const QString nul = format + QStringLiteral("JSON に NUL 文字が含まれています");
+    const QString tooLarge = format + QStringLiteral("JSON の数値が大きすぎて読み取れません");
     const auto bytes = [](QByteArray content) {
         return [content](const QString& path) { writeBytes(path, content); };
     };
@@ -314,6 +347,8 @@ TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
          bytes(QByteArray(R"({"app":"quillory","favorites":["A"]})") + '\0' + R"({"app":"other"})"),
          nul, true},
         {"a number then NUL", bytes(QByteArray("1\0", 2)), nul, true},
+        {"number overflow", bytes(R"({"version": 1e400, "app": "quillory", "favorites": ["A"]})"),
+         tooLarge, true},
         {"another app", bytes(R"({"app":"other","favorites":["A"]})"),
          format + QStringLiteral("別のアプリのお気に入りファイルのようです")},
         {"empty favorites", bytes(R"({"app":"quillory","favorites":[]})"),

@@ -105,6 +105,7 @@ TEST(FavoriteVendorsStorage, loadFavorites_givesEmptyForAnythingButAnArrayOfStri
         {"bare string", QStringLiteral(R"("A")"), {}},
         {"a number among the names", QStringLiteral(R"(["A",1,"B"])"), {}},
         {"null among the names", QStringLiteral(R"(["A",null])"), {}},
+        {"number overflow among the names", QStringLiteral(R"(["A",1e400])"), {}},
         {"deeply nested", QString(100000, u'[') + QString(100000, u']'), {}},
         {"NUL then another array",
          QStringLiteral(R"(["A"])") + QChar(u'\0') + QStringLiteral(R"(["B"])"),
