@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QStringDecoder>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -21,8 +22,12 @@ std::string utf8(const QString& text) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// Every character as written: QString::fromUtf8 drops a leading U+FEFF, which at the start of a
+// name belongs to the name.
 QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
+                                                     QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 // Parses `text`; throws FormatError for a NUL, with the parser's message on a syntax error, for
