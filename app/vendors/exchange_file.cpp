@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QStringDecoder>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -21,13 +22,25 @@ std::string utf8(const QString& text) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+// Every character as written: QString::fromUtf8 drops a leading U+FEFF, which at the start of a
+// name belongs to the name.
 QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
+                                                     QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// Parses `text`; throws FormatError with the parser's message on a syntax error or on nesting
-// deeper than kMaxDepth.
+// Parses `text`; throws FormatError for a NUL, with the parser's message on a syntax error, for
+// any other error of the parser (a number too large for a double) or for nesting deeper than
+// kMaxDepth.
 Json parseGuarded(const QString& text) {
+    const std::string bytes = utf8(text);
+    // The parser takes a NUL byte for the end of the input and would ignore all that follows.
+    // JSON has no place for a raw NUL (inside a string it is written \u0000), so one anywhere
+    // makes the text malformed.
+    if (bytes.find('\0') != std::string::npos) {
+        throw platform::FormatError(QStringLiteral("JSON に NUL 文字が含まれています"));
+    }
     const Json::parser_callback_t guard = [](int depth, Json::parse_event_t event, Json&) {
         if (depth >= kMaxDepth && (event == Json::parse_event_t::object_start ||
                                    event == Json::parse_event_t::array_start)) {
@@ -36,9 +49,15 @@ Json parseGuarded(const QString& text) {
         return true;
     };
     try {
-        return Json::parse(utf8(text), guard);
+        return Json::parse(bytes, guard);
     } catch (const Json::parse_error& error) {
         throw platform::FormatError(QString::fromUtf8(error.what()));
+    } catch (const Json::out_of_range&) {
+        // The library's text for this is a code and an English phrase; say what is wrong.
+        throw platform::FormatError(QStringLiteral("JSON の数値が大きすぎて読み取れません"));
+    } catch (const Json::exception&) {
+        // No other error is thrown while parsing text today; whatever comes, the file is bad.
+        throw platform::FormatError(QStringLiteral("JSON として読み取れません"));
     } catch (const TooDeep&) {
         throw platform::FormatError(
             QStringLiteral("JSON の入れ子が深すぎます (%1 段まで)").arg(kMaxDepth));

@@ -35,8 +35,11 @@ ReadResult readOnWorker(const QString& path) {
     if (bytes.size() > kMaxTextFileBytes) {
         return {{}, QStringLiteral("ファイルが大きすぎます")};
     }
-    // Stateless: a sequence cut off at the end of the file counts as an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    // Stateless: a sequence cut off at the end of the file counts as an error too. A leading
+    // byte-order mark is kept for the JSON reader, which skips it; dropping it here as well
+    // would let a second one through.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
+                                                     QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         return {{}, QStringLiteral("UTF-8 のテキストとして読めません")};

@@ -124,7 +124,10 @@ struct ParseRow {
 TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
     const QString otherApp = QStringLiteral("別のアプリのお気に入りファイルのようです");
     const QString noData = QStringLiteral("お気に入りデータが見つかりません");
+    const QString nulMessage = QStringLiteral("JSON に NUL 文字が含まれています");
+    const QString tooLarge = QStringLiteral("JSON の数値が大きすぎて読み取れません");
     const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
+    const QString nul(QChar(u'\0'));
     const ParseRow rows[] = {
         {"own app",
          QStringLiteral(R"({"app":"quillory","favorites":["A","B"]})"),
@@ -148,6 +151,27 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
          {},
          {QStringLiteral("B"), QStringLiteral(" "), QString(), QStringLiteral("B"),
           QStringLiteral("楽天")}},
+        // Only the text's first character may be a byte-order mark; in names U+FEFF is a letter.
+        {"byte-order mark before the object skipped",
+         QStringLiteral(u"\uFEFF{\"favorites\":[\"A\",\"B\"]}"),
+         Outcome::Names,
+         {},
+         ab},
+        {"U+FEFF opening a name kept, escaped or as written",
+         QStringLiteral(u"{\"favorites\":[\"\\ufeffX\",\"\uFEFFY\",\"\uFEFF\"]}"),
+         Outcome::Names,
+         {},
+         {QStringLiteral(u"\uFEFFX"), QStringLiteral(u"\uFEFFY"), QStringLiteral(u"\uFEFF")}},
+        {"U+FEFF inside and at the end of a name kept",
+         QStringLiteral(R"({"favorites":["X\ufeffY","Z\ufeff"]})"),
+         Outcome::Names,
+         {},
+         {QStringLiteral(u"X\uFEFFY"), QStringLiteral(u"Z\uFEFF")}},
+        {"byte-order mark then a name opening with U+FEFF",
+         QStringLiteral(u"\uFEFF{\"favorites\":[\"\uFEFFX\"]}"),
+         Outcome::Names,
+         {},
+         {QStringLiteral(u"\uFEFFX")}},
         {"app a number",
          QStringLiteral(R"({"app":5,"favorites":["A"]})"),
          Outcome::FormatError,
@@ -190,6 +214,76 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
          {}},
         {"syntax error", QStringLiteral(R"({"favorites":["A",]})"), Outcome::FormatError, {}, {}},
         {"empty text", QString(), Outcome::FormatError, {}, {}},
+        {"two byte-order marks",
+         QStringLiteral(u"\uFEFF\uFEFF{\"favorites\":[\"A\"]}"),
+         Outcome::FormatError,
+         {},
+         {}},
+        {"byte-order mark after a blank",
+         QStringLiteral(u" \uFEFF{\"favorites\":[\"A\"]}"),
+         Outcome::FormatError,
+         {},
+         {}},
+        // The parser alone would stop reading at a raw NUL.
+        {"NUL then another object",
+         QStringLiteral(R"({"app":"quillory","favorites":["A"]})") + nul +
+             QStringLiteral(R"({"app":"other"})"),
+         Outcome::FormatError,
+         nulMessage,
+         {}},
+        {"NUL at the end",
+         QStringLiteral(R"({"favorites":["A"]})") + nul,
+         Outcome::FormatError,
+         nulMessage,
+         {}},
+        {"NUL between members",
+         QStringLiteral(R"({"favorites":["A"])") + nul + QStringLiteral(R"(,"app":"other"})"),
+         Outcome::FormatError,
+         nulMessage,
+         {}},
+        {"NUL inside a name",
+         QStringLiteral(R"({"favorites":["A)") + nul + QStringLiteral(R"(B"]})"),
+         Outcome::FormatError,
+         nulMessage,
+         {}},
+        {"a number then NUL", QStringLiteral("1") + nul, Outcome::FormatError, nulMessage, {}},
+        {"NUL alone", nul, Outcome::FormatError, nulMessage, {}},
+        {"escaped NUL inside a name",
+         QStringLiteral(R"({"favorites":["A\u0000B"]})"),
+         Outcome::Names,
+         {},
+         {QStringLiteral("A") + nul + QStringLiteral("B")}},
+        // A number beyond a double is refused while parsing, before any member is looked at.
+        {"number overflow in an ignored member",
+         QStringLiteral(R"({"version": 1e400, "app": "quillory", "favorites": ["A"]})"),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"negative number overflow",
+         QStringLiteral(R"({"version":-1e400,"favorites":["A"]})"),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"integer of 401 digits",
+         QStringLiteral(R"({"version":1%1,"favorites":["A"]})").arg(QString(400, u'0')),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"number overflow among the names",
+         QStringLiteral(R"({"favorites":["A",1e400]})"),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"number overflow as the whole text",
+         QStringLiteral("1e400"),
+         Outcome::FormatError,
+         tooLarge,
+         {}},
+        {"number underflow is zero and imports",
+         QStringLiteral(R"({"version":1e-400,"favorites":["A","B"]})"),
+         Outcome::Names,
+         {},
+         ab},
         {"bare array", QStringLiteral(R"(["A","B"])"), Outcome::GeneralError, {}, {}},
         {"bare string", QStringLiteral(R"("A")"), Outcome::GeneralError, {}, {}},
         {"bare null", QStringLiteral("null"), Outcome::GeneralError, {}, {}},
@@ -223,6 +317,8 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
                     } else {
                         EXPECT_EQ(error.message(), row.message);
                     }
+                } catch (const std::exception& error) {
+                    ADD_FAILURE() << "general error: " << error.what();
                 }
                 break;
             case Outcome::GeneralError:
@@ -244,12 +340,15 @@ struct BadFileRow {
     const char* name;
     std::function<void(const QString& path)> make;  // writes the file at path (or nothing)
     QString expectedStart;                          // the message, or its start
+    bool whole = false;                             // expectedStart is the whole message
 };
 
 TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
     const QString format = QStringLiteral("インポート失敗: ");
     const QString general = QStringLiteral("インポートに失敗しました: ");
     const QString tooDeep = format + QStringLiteral("JSON の入れ子が深すぎます");
+    const QString nul = format + QStringLiteral("JSON に NUL 文字が含まれています");
+    const QString tooLarge = format + QStringLiteral("JSON の数値が大きすぎて読み取れません");
     const auto bytes = [](QByteArray content) {
         return [content](const QString& path) { writeBytes(path, content); };
     };
@@ -275,6 +374,15 @@ TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
          bytes(QStringLiteral(R"({"favorites":["A"]})").toUtf8().prepend("\xFF\xFE")), general},
         {"top-level array", bytes(R"(["A","B"])"), general},
         {"numbers as names", bytes(R"({"favorites":[1,2]})"), general},
+        {"NUL then another app's object",
+         bytes(QByteArray(R"({"app":"quillory","favorites":["A"]})") + '\0' + R"({"app":"other"})"),
+         nul, true},
+        {"a number then NUL", bytes(QByteArray("1\0", 2)), nul, true},
+        {"number overflow", bytes(R"({"version": 1e400, "app": "quillory", "favorites": ["A"]})"),
+         tooLarge, true},
+        {"two byte-order marks at the start",
+         bytes("\xEF\xBB\xBF\xEF\xBB\xBF{\"favorites\":[\"A\"]}"),
+         format + QStringLiteral("[json.exception.parse_error")},
         {"another app", bytes(R"({"app":"other","favorites":["A"]})"),
          format + QStringLiteral("別のアプリのお気に入りファイルのようです")},
         {"empty favorites", bytes(R"({"app":"quillory","favorites":[]})"),
@@ -308,8 +416,12 @@ TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
                                      std::chrono::seconds(60));
         EXPECT_FALSE(result.has_value());
         ASSERT_EQ(f.messenger.bars.size(), 1u);
-        EXPECT_TRUE(f.messenger.bars[0].text.startsWith(row.expectedStart))
-            << f.messenger.bars[0].text.toStdString();
+        if (row.whole) {
+            EXPECT_EQ(f.messenger.bars[0].text, row.expectedStart);
+        } else {
+            EXPECT_TRUE(f.messenger.bars[0].text.startsWith(row.expectedStart))
+                << f.messenger.bars[0].text.toStdString();
+        }
         EXPECT_EQ(f.messenger.bars[0].duration, std::chrono::milliseconds(4000));
         EXPECT_EQ(f.stored(), QStringLiteral(R"(["keep"])"));
         EXPECT_EQ(f.fake.preferences->writes, 0);

@@ -162,6 +162,45 @@ TEST(FavoriteFlows, importIntoEmptyList_replacesWithoutAsking) {
     f.expectOneBar(QStringLiteral("お気に入りを 3 件インポートしました"), 2s);
 }
 
+TEST(FavoriteFlows, importOfFile_takesEachNameAsWrittenAndSkipsOneByteOrderMark) {
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        QStringList expected;
+        QString storedAfter;
+    };
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const Row rows[] = {
+        {"byte-order mark at the file's start", bom + R"({"favorites":["A","B"]})",
+         names({"A", "B"}), QStringLiteral(R"(["A","B"])")},
+        {"name opening with U+FEFF right after the file's byte-order mark",
+         bom + R"({"favorites":[")" + bom + R"(X"]})", QStringList{QStringLiteral(u"\uFEFFX")},
+         QStringLiteral(u"[\"\uFEFFX\"]")},
+        {"escaped U+FEFF opening and closing names", R"({"favorites":["\ufeffX","Y\ufeff"]})",
+         QStringList{QStringLiteral(u"\uFEFFX"), QStringLiteral(u"Y\uFEFF")},
+         QStringLiteral(u"[\"\uFEFFX\",\"Y\uFEFF\"]")},
+        {"escaped NUL inside a name", R"({"favorites":["A\u0000B"]})",
+         QStringList{QStringLiteral("A") + QChar(u'\0') + QStringLiteral("B")},
+         QStringLiteral(R"(["A\u0000B"])")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.json"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(row.bytes), row.bytes.size());
+        file.close();
+        FlowFixture f;
+        f.fake.fileDialogs->openAnswers.push_back(path);
+        const auto result = runAsync(importFavorites(f.context(), {}));
+        EXPECT_EQ(result, std::optional<QStringList>(row.expected));
+        EXPECT_EQ(f.stored(), row.storedAfter);
+        f.expectOneBar(
+            QStringLiteral("お気に入りを %1 件インポートしました").arg(row.expected.size()), 2s);
+    }
+}
+
 TEST(FavoriteFlows, importIntoNonEmptyList_asksAndMergesOrReplaces) {
     struct Row {
         const char* name;
