@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# First use of the real quillory in a real X server, as a new user meets it: an empty
+# configuration, the save-folder prompt answered with the keyboard, the folder typed into the
+# folder chooser, a receipt picked with Ctrl+O and filed with Ctrl+Enter.
+# usage: first_use.sh QUILLORY WRITE_PDF
+set -euo pipefail
+quillory=$1
+write_pdf=$2
+
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "first_use.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# ASCII paths: xdotool types other characters by remapping keys, which drops some of them.
+mkdir -p "$work/home" "$work/config" "$work/receipts" "$work/inbox"
+pdf="$work/inbox/receipt.pdf"
+"$write_pdf" "$pdf" '2024年3月15日\n小計 1,000\n消費税 100\n合計 1,100\nAmazon.co.jp'
+cp "$pdf" "$work/original.pdf"
+
+# The part that runs inside the X server.
+cat > "$work/drive.sh" <<'DRIVE'
+set -euo pipefail
+work=$1
+quillory=$2
+log=$work/quillory.log
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- windows:" >&2
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    echo "$id $(xdotool getwindowname "$id")" >&2
+  done
+  # A picture of the screen for whoever reads the failure, when ImageMagick is there.
+  if [ -n "${QUILLORY_E2E_SHOT:-}" ] && command -v import >/dev/null; then
+    import -window root "$QUILLORY_E2E_SHOT" || true
+  fi
+  echo "--- program log:" >&2
+  cat "$log" >&2 || true
+  exit 1
+}
+
+# Waits until `check` (a command) succeeds, polling; fails after `seconds`.
+wait_for() {
+  local seconds=$1 what=$2; shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || fail "timed out waiting for $what"
+    kill -0 "$app" 2>/dev/null || fail "quillory ended while waiting for $what"
+    sleep 0.1
+  done
+}
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+has_window() { [ -n "$(visible_window "$1")" ]; }
+# A visible top-level window of the program other than the main window and the prompt.
+other_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    [ "$id" = "$main" ] && continue
+    [ "$(xdotool getwindowname "$id")" = "保存先フォルダの設定" ] && continue
+    echo "$id"; return 0
+  done
+  return 1
+}
+has_other_window() { other_window >/dev/null; }
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+stored_folder() { grep -q "^save_directory=$work/receipts\$" "$work/config/quillory/quillory.conf" 2>/dev/null; }
+
+HOME=$work/home XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+  "$quillory" >"$log" 2>&1 &
+app=$!
+trap 'kill "$app" 2>/dev/null || true' EXIT
+
+wait_for 20 "the main window" has_window Quillory
+main=$(visible_window Quillory)
+
+# The first-run prompt: Return presses its one button, "フォルダを選ぶ".
+wait_for 10 "the first-run prompt" has_window 保存先フォルダの設定
+focus "$(visible_window 保存先フォルダの設定)"
+xdotool key Return
+
+# The folder chooser opens; the folder is typed into it.
+wait_for 10 "the folder chooser" has_other_window
+chooser=$(other_window)
+focus "$chooser"
+xdotool type --delay 5 "$work/receipts"
+xdotool key Return
+wait_for 10 "the stored save folder" stored_folder
+
+# Ctrl+O opens the PDF chooser; the receipt is typed into it.
+focus "$main"
+xdotool key ctrl+o
+wait_for 10 "the PDF chooser" has_window PDFを選択して読み込む
+focus "$(visible_window PDFを選択して読み込む)"
+xdotool type --delay 5 "$work/inbox/receipt.pdf"
+xdotool key Return
+
+# Ctrl+Enter files it once the form is ready; until then it does nothing.
+target="$work/receipts/2024/03/20240315_1100_Amazon.pdf"
+filed() { [ -f "$target" ]; }
+deadline=$((SECONDS + 20))
+until filed; do
+  [ $SECONDS -lt $deadline ] || fail "the receipt was not filed"
+  focus "$main"
+  xdotool key ctrl+Return
+  sleep 0.3
+done
+echo "filed: $target"
+DRIVE
+
+QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} xvfb-run -a -s "-screen 0 1400x1000x24" bash "$work/drive.sh" "$work" "$quillory"
+
+target="$work/receipts/2024/03/20240315_1100_Amazon.pdf"
+status=0
+grep -qx "save_directory=$work/receipts" "$work/config/quillory/quillory.conf" \
+  || { echo "FAIL: save_directory was not stored" >&2; status=1; }
+cmp -s "$work/original.pdf" "$target" \
+  || { echo "FAIL: the filed file differs from the receipt" >&2; status=1; }
+[ ! -e "$pdf" ] || { echo "FAIL: the source is still in the inbox" >&2; status=1; }
+[ "$(find "$work/receipts" -type f | wc -l)" -eq 1 ] \
+  || { echo "FAIL: more than one file under the save folder" >&2; status=1; }
+exit $status
