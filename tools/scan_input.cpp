@@ -5,14 +5,25 @@
 
 namespace quillory::scan {
 
-reading::ReceiptReading scanPdf(const QString& path) {
+reading::ReceiptReading scanPdf(const QString& path, const QString& password) {
     if (!reading::hasPdfExtension(path)) {
         reading::ReceiptReading rejected;
         rejected.state = reading::ReadState::Rejected;
         rejected.shownText = reading::notPdfMessage(path);
         return rejected;
     }
-    return reading::readReceiptFile(path);
+    return reading::readReceiptFile(path, password);
+}
+
+QString readPasswordFile(const QString& path) {
+    QByteArray content = reading::readWholeFile(path);
+    // Editors and `echo` end the file with a line break that is not part of the password.
+    if (content.endsWith("\r\n")) {
+        content.chop(2);
+    } else if (content.endsWith('\n')) {
+        content.chop(1);
+    }
+    return QString::fromUtf8(content);
 }
 
 reading::ReceiptReading scanText(const QString& path,

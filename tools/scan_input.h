@@ -9,8 +9,14 @@
 
 namespace quillory::scan {
 
-// The intake on a PDF path: the extension test first (Rejected), then the file is read.
-reading::ReceiptReading scanPdf(const QString& path);
+// The intake on a PDF path: the extension test first (Rejected), then the file is read and
+// opened with `password` when it needs one (empty: none).
+reading::ReceiptReading scanPdf(const QString& path, const QString& password = QString());
+
+// The password held in the file at `path`: its UTF-8 content (invalid bytes become U+FFFD)
+// without one final "\n" or "\r\n". Throws platform::FileSystemError with the system's
+// message and the path; no error names the content.
+QString readPasswordFile(const QString& path);
 
 // The analysis of the UTF-8 text in the file at `path` ("-" reads `readStandardInput`);
 // invalid bytes become U+FFFD. A file that cannot be read ends in Failed.

@@ -1,16 +1,29 @@
-// quillory-scan [--text] FILE...: reads each file as the app's intake does and prints one
-// JSON record per file and line, in argument order.
+// quillory-scan [--text] [--password-file FILE] FILE...: reads each file as the app's intake
+// does and prints one JSON record per file and line, in argument order.
 #include "scan_input.h"
 #include "scan_json.h"
+
+#include "platform/errors.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QPdfDocument>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-constexpr char kUsage[] = "usage: quillory-scan [--text] FILE...\n";
+constexpr char kUsage[] =
+    "usage: quillory-scan [--text] [--password-file FILE] FILE...\n"
+    "  --text                each FILE is UTF-8 text standing for a PDF's extracted text\n"
+    "                        (\"-\" reads standard input)\n"
+    "  --password-file FILE  opens encrypted PDFs with the password in FILE (UTF-8; one final\n"
+    "                        line break is not part of it)\n";
+
+int badUsage(const QString& message) {
+    std::fprintf(stderr, "quillory-scan: %s\n%s", message.toLocal8Bit().constData(), kUsage);
+    return 2;
+}
 
 QByteArray readStandardInput() {
     QFile input;
@@ -26,27 +39,42 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bool textMode = false;
     bool optionsEnded = false;
+    std::optional<QString> passwordFile;
     QStringList files;
     const QStringList arguments = app.arguments().mid(1);
-    for (const QString& argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (optionsEnded || argument == QStringLiteral("-") || !argument.startsWith(u'-')) {
             files.append(argument);
         } else if (argument == QStringLiteral("--")) {
             optionsEnded = true;
         } else if (argument == QStringLiteral("--text")) {
             textMode = true;
+        } else if (argument == QStringLiteral("--password-file")) {
+            if (i + 1 == arguments.size()) {
+                return badUsage(QStringLiteral("--password-file needs a file"));
+            }
+            passwordFile = arguments[++i];
         } else if (argument == QStringLiteral("--help")) {
             std::fputs(kUsage, stdout);
             return 0;
         } else {
-            std::fprintf(stderr, "quillory-scan: unknown option %s\n%s",
-                         argument.toLocal8Bit().constData(), kUsage);
-            return 2;
+            return badUsage(QStringLiteral("unknown option ") + argument);
         }
     }
     if (files.isEmpty()) {
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    // Read once for every PDF; a failure reports the file's name and the reason, never content.
+    QString password;
+    if (passwordFile) {
+        try {
+            password = quillory::scan::readPasswordFile(*passwordFile);
+        } catch (const std::exception& error) {
+            return badUsage(QStringLiteral("cannot read the password file: ") +
+                            quillory::platform::errorText(error));
+        }
     }
 
     // The PDF engine starts with the first live document and stops with the last; one kept
@@ -55,7 +83,7 @@ int main(int argc, char** argv) {
     for (const QString& file : files) {
         const quillory::reading::ReceiptReading reading =
             textMode ? quillory::scan::scanText(file, readStandardInput)
-                     : quillory::scan::scanPdf(file);
+                     : quillory::scan::scanPdf(file, password);
         if (!quillory::scan::writeRecord(stdout, file, reading)) {
             std::fputs("quillory-scan: cannot write the output\n", stderr);
             return 1;

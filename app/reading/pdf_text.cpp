@@ -46,9 +46,11 @@ namespace {
 // Opening the document again from the same bytes now and then starts it afresh.
 constexpr int kPagesPerOpening = 1000;
 
-// Loads `document` from `buffer`. False for a document without pages; throws with the
-// cause for any other refusal.
-bool openDocument(QPdfDocument& document, QBuffer& buffer) {
+// Loads `document` from `buffer`, opened with `password` (empty: none). False for a document
+// without pages; throws with the cause for any other refusal.
+bool openDocument(QPdfDocument& document, QBuffer& buffer, const QString& password) {
+    // close() forgets the password, so it is given again before every load.
+    document.setPassword(password);
     // A random-access device is parsed inside load(); nothing waits for an event loop.
     document.load(&buffer);
     const QPdfDocument::Status status = document.status();
@@ -59,6 +61,9 @@ bool openDocument(QPdfDocument& document, QBuffer& buffer) {
         const QPdfDocument::Error error = status == QPdfDocument::Status::Error
                                               ? document.error()
                                               : QPdfDocument::Error::DataNotYetAvailable;
+        if (error == QPdfDocument::Error::IncorrectPassword) {
+            throw PasswordRequiredError(openErrorMessage(error));
+        }
         throw platform::Error(openErrorMessage(error));
     }
     return true;
@@ -66,13 +71,26 @@ bool openDocument(QPdfDocument& document, QBuffer& buffer) {
 
 }  // namespace
 
-QString extractPdfText(const QByteArray& bytes) {
+QString extractPdfText(const QByteArray& bytes, const QString& password) {
     // The buffer outlives the document, which reads from it until it is destroyed.
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QPdfDocument document;
-    if (!openDocument(document, buffer)) {
+    // The engine refuses a wrong password even for a document that opens without one (owner
+    // restrictions only); such a document is opened without it.
+    QString opening = password;
+    bool hasPages = false;
+    try {
+        hasPages = openDocument(document, buffer, opening);
+    } catch (const PasswordRequiredError&) {
+        if (password.isEmpty()) {
+            throw;
+        }
+        opening.clear();
+        hasPages = openDocument(document, buffer, opening);
+    }
+    if (!hasPages) {
         return {};
     }
     const int pageCount = document.pageCount();
@@ -80,7 +98,7 @@ QString extractPdfText(const QByteArray& bytes) {
     for (int page = 0; page < pageCount; ++page) {
         if (page > 0 && page % kPagesPerOpening == 0) {
             document.close();
-            if (!openDocument(document, buffer) || document.pageCount() != pageCount) {
+            if (!openDocument(document, buffer, opening) || document.pageCount() != pageCount) {
                 throw platform::Error(openErrorMessage(QPdfDocument::Error::Unknown));
             }
         }

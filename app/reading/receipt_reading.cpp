@@ -68,13 +68,13 @@ ReceiptReading analyseText(const QString& extracted) {
     return analyseNormalised(normaliseReceiptText(extracted));
 }
 
-ReceiptReading readReceiptFile(const QString& path) {
+ReceiptReading readReceiptFile(const QString& path, const QString& password) {
     try {
         // The file's bytes are freed once the pages are read, and the raw text once it is
         // normalised: a large document is held in memory about twice at most.
         QString normalised;
         {
-            const QString extracted = extractPdfText(readWholeFile(path));
+            const QString extracted = extractPdfText(readWholeFile(path), password);
             normalised = normaliseReceiptText(extracted);
         }
         return analyseNormalised(std::move(normalised));
@@ -82,6 +82,7 @@ ReceiptReading readReceiptFile(const QString& path) {
         ReceiptReading failed;
         failed.state = ReadState::Failed;
         failed.shownText = failureText(platform::errorText(error));
+        failed.passwordRequired = dynamic_cast<const PasswordRequiredError*>(&error) != nullptr;
         return failed;
     }
 }

@@ -19,6 +19,9 @@ struct ReceiptReading {
     QStringList dates;    // empty unless Read
     QStringList amounts;  // empty unless Read
     QString vendor;       // "" unless Read
+    // Failed because the document needs a password: none was given or the given one does
+    // not open it. shownText is the same for both; the caller decides whether to ask.
+    bool passwordRequired = false;
 };
 
 // True when the lower-cased path ends with ".pdf".
@@ -39,7 +42,9 @@ ReceiptReading analyseText(const QString& extracted);
 
 // Reads the file at `path` whole, extracts every page's text through the PDF engine and
 // analyses it: state Read, NoText or Failed (with the file system's or the engine's message).
-// Does not test the extension.
-ReceiptReading readReceiptFile(const QString& path);
+// `password` opens an encrypted document (empty: none); it is kept nowhere, not even in the
+// result. Does not test the extension. To run it through QtConcurrent::run, pass both
+// arguments (a pointer to this function takes two).
+ReceiptReading readReceiptFile(const QString& path, const QString& password = QString());
 
 }  // namespace quillory::reading

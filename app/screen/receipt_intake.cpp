@@ -31,8 +31,10 @@ QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
 
     // The state lives as long as the screen; it can only go when the app closes mid-read.
     QPointer<PdfTestPageState> self(this);
+    // No password on the first read. Built before the await, like the texts further down.
+    const QString noPassword;
     const reading::ReceiptReading result =
-        co_await QtConcurrent::run(&reading::readReceiptFile, path);
+        co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword);
     if (!self || generation != _intakeGeneration) {
         // A newer receipt arrived while this one was read: the screen shows that one.
         co_return;

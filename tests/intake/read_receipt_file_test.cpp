@@ -96,6 +96,25 @@ TEST_F(ReadReceiptFileTest, longDocument_keepsEveryPageInOrder) {
     EXPECT_EQ(reading.text, expected);
 }
 
+// The reopening after a thousand pages must open the document with the password again.
+TEST_F(ReadReceiptFileTest, longEncryptedDocument_keepsThePasswordWhenOpenedAfresh) {
+    QStringList pages;
+    QString expected;
+    for (int page = 1; page <= 1002; ++page) {
+        pages.append(QStringLiteral("頁%1").arg(page));
+        expected += pages.last() + u'\n';
+    }
+    const QString plain = path(QStringLiteral("long.pdf"));
+    test::writeTextPdf(plain, pages);
+    const QString locked = path(QStringLiteral("long-locked.pdf"));
+    test::writeEncryptedPdf(plain, locked, QStringLiteral("secret"));
+
+    const ReceiptReading reading = readReceiptFile(locked, QStringLiteral("secret"));
+
+    EXPECT_EQ(reading.state, ReadState::Read) << reading.shownText.toStdString();
+    EXPECT_EQ(reading.text, expected);
+}
+
 TEST_F(ReadReceiptFileTest, twoBlankPages_endInNoTextWithTwoLineFeeds) {
     const QString file = path(QStringLiteral("blank.pdf"));
     test::writeBlankPagesPdf(file, 2);
@@ -130,6 +149,38 @@ TEST_F(ReadReceiptFileTest, ownerRestrictionsWithoutUserPassword_readNormally) {
     EXPECT_EQ(reading.vendor, QStringLiteral("Amazon"));
 }
 
+TEST_F(ReadReceiptFileTest, passwordThatOpensTheDocument_readsAsAPlainFile) {
+    const QString receipt = receiptPdf();
+    const QString locked = path(QStringLiteral("locked.pdf"));
+    test::writeEncryptedPdf(receipt, locked, QStringLiteral("secret"), QStringLiteral("master"));
+    const QString lockedJapanese = path(QStringLiteral("locked-ja.pdf"));
+    test::writeEncryptedPdf(receipt, lockedJapanese, QStringLiteral("領収書の鍵"));
+    const QString restricted = path(QStringLiteral("restricted.pdf"));
+    test::writeRestrictedPdf(receipt, restricted);
+
+    struct Row {
+        const char* name;
+        QString path;
+        QString password;
+    };
+    const Row rows[] = {
+        {"user password", locked, QStringLiteral("secret")},
+        {"owner password", locked, QStringLiteral("master")},
+        {"non-ASCII password", lockedJapanese, QStringLiteral("領収書の鍵")},
+        {"password for a restricted file", restricted, QStringLiteral("secret")},
+        {"password for a plain file", receipt, QStringLiteral("secret")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ReceiptReading reading = readReceiptFile(row.path, row.password);
+        EXPECT_EQ(reading.state, ReadState::Read) << reading.shownText.toStdString();
+        EXPECT_EQ(reading.text, kReceiptText);
+        EXPECT_EQ(reading.shownText, kReceiptText);
+        EXPECT_EQ(reading.vendor, QStringLiteral("Amazon"));
+        EXPECT_FALSE(reading.passwordRequired);
+    }
+}
+
 TEST_F(ReadReceiptFileTest, unusableFiles_failWithTheCauseAndNoCandidates) {
     const QString damaged = path(QStringLiteral("damaged.pdf"));
     test::writeDamagedPdf(damaged);
@@ -143,29 +194,34 @@ TEST_F(ReadReceiptFileTest, unusableFiles_failWithTheCauseAndNoCandidates) {
     const QString folder = path(QStringLiteral("folder.pdf"));
     ASSERT_TRUE(QDir().mkpath(folder));
 
+    const QString passwordText = QStringLiteral("エラー: PDFを開くにはパスワードが必要です");
+    const QString brokenText =
+        QStringLiteral("エラー: PDFファイルの形式が正しくないか、壊れています");
     struct Row {
         const char* name;
         QString path;
+        QString password;
         QString shownText;
+        bool passwordRequired;
     };
     const Row rows[] = {
-        {"damaged", damaged,
-         QStringLiteral("エラー: PDFファイルの形式が正しくないか、壊れています")},
-        {"password", locked, QStringLiteral("エラー: PDFを開くにはパスワードが必要です")},
-        {"plain text", notPdf,
-         QStringLiteral("エラー: PDFファイルの形式が正しくないか、壊れています")},
-        {"empty file", empty,
-         QStringLiteral("エラー: PDFファイルの形式が正しくないか、壊れています")},
-        {"not found", missing,
-         QStringLiteral("エラー: No such file or directory, path = '") + missing + u'\''},
-        {"folder", folder,
-         QStringLiteral("エラー: file to open is a directory, path = '") + folder + u'\''},
+        {"damaged", damaged, QString(), brokenText, false},
+        {"damaged, password given", damaged, QStringLiteral("secret"), brokenText, false},
+        {"password missing", locked, QString(), passwordText, true},
+        {"wrong password", locked, QStringLiteral("Secret"), passwordText, true},
+        {"plain text", notPdf, QString(), brokenText, false},
+        {"empty file", empty, QString(), brokenText, false},
+        {"not found", missing, QString(),
+         QStringLiteral("エラー: No such file or directory, path = '") + missing + u'\'', false},
+        {"folder", folder, QString(),
+         QStringLiteral("エラー: file to open is a directory, path = '") + folder + u'\'', false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const ReceiptReading reading = readReceiptFile(row.path);
+        const ReceiptReading reading = readReceiptFile(row.path, row.password);
         EXPECT_EQ(reading.state, ReadState::Failed);
         EXPECT_EQ(reading.shownText, row.shownText);
+        EXPECT_EQ(reading.passwordRequired, row.passwordRequired);
         EXPECT_EQ(reading.text, QString());
         expectNoCandidates(reading);
     }
@@ -176,12 +232,20 @@ TEST_F(ReadReceiptFileTest, workerThreadWithoutEventLoop_readsLikeTheCallingThre
     const QString blank = path(QStringLiteral("blank.pdf"));
     test::writeBlankPagesPdf(blank, 1);
 
-    QFuture<ReceiptReading> text = QtConcurrent::run(readReceiptFile, file);
-    QFuture<ReceiptReading> none = QtConcurrent::run(readReceiptFile, blank);
+    const QString locked = path(QStringLiteral("locked.pdf"));
+    test::writeEncryptedPdf(file, locked, QStringLiteral("secret"));
+
+    // The app's form: a pointer to the function takes the password as a second argument.
+    QFuture<ReceiptReading> text = QtConcurrent::run(readReceiptFile, file, QString());
+    QFuture<ReceiptReading> none = QtConcurrent::run(readReceiptFile, blank, QString());
+    QFuture<ReceiptReading> unlocked =
+        QtConcurrent::run(readReceiptFile, locked, QStringLiteral("secret"));
 
     EXPECT_EQ(text.result().state, ReadState::Read);
     EXPECT_EQ(text.result().text, kReceiptText);
     EXPECT_EQ(none.result().state, ReadState::NoText);
+    EXPECT_EQ(unlocked.result().state, ReadState::Read);
+    EXPECT_EQ(unlocked.result().text, kReceiptText);
 }
 
 }  // namespace

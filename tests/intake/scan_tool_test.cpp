@@ -3,6 +3,7 @@
 #include "reading/receipt_reading.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
@@ -59,6 +60,12 @@ std::vector<std::string> keys(const Json& record) {
         names.push_back(item.key());
     }
     return names;
+}
+
+// `record` as it would read for the file at `path`.
+Json withPath(Json record, const QString& path) {
+    record["path"] = utf8(path);
+    return record;
 }
 
 const std::vector<std::string> kKeys = {"path", "state", "text", "dates", "amounts", "vendor"};
@@ -173,13 +180,99 @@ TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
         {"option without files", {QStringLiteral("--text")}},
         {"unknown long option", {QStringLiteral("--pages"), QStringLiteral("a.pdf")}},
         {"unknown short option", {QStringLiteral("a.pdf"), QStringLiteral("-x")}},
+        {"password file option without its file",
+         {QStringLiteral("a.pdf"), QStringLiteral("--password-file")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const ScanRun run = runScan(row.arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.contains("usage: quillory-scan [--text] FILE..."));
+        EXPECT_TRUE(
+            run.err.contains("usage: quillory-scan [--text] [--password-file FILE] FILE..."))
+            << run.err.toStdString();
+    }
+}
+
+// The password file's content is tried on every PDF: it opens the encrypted one and leaves
+// the others as they read without it; it is never printed.
+TEST_F(ScanToolTest, passwordFile_opensEncryptedPdfsAndIsNeverPrinted) {
+    const QString password = QStringLiteral("kagi-7Q領収");
+    const QString receipt = path(QStringLiteral("receipt.pdf"));
+    test::writeTextPdf(receipt, {QStringLiteral("領収書 楽天\n2024年3月5日\n合計 ¥１〃２３４")});
+    const QString locked = path(QStringLiteral("locked.pdf"));
+    test::writeEncryptedPdf(receipt, locked, password);
+    const QString restricted = path(QStringLiteral("restricted.pdf"));
+    test::writeRestrictedPdf(receipt, restricted);
+    const reading::ReceiptReading expected = reading::readReceiptFile(receipt);
+    ASSERT_EQ(expected.state, reading::ReadState::Read);
+    const QString passwordFile = path(QStringLiteral("password.txt"));
+
+    const QByteArray utf8Password = password.toUtf8();
+    const QByteArray wrongPassword = QByteArrayLiteral("akagi-9Z");
+    struct Row {
+        const char* name;
+        QByteArray content;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"line feed", utf8Password + "\n", true},
+        {"carriage return and line feed", utf8Password + "\r\n", true},
+        {"no line break", utf8Password, true},
+        {"two line feeds: only one is dropped", utf8Password + "\n\n", false},
+        {"wrong password", wrongPassword + "\n", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::writeFileBytes(passwordFile, row.content);
+
+        const ScanRun run =
+            runScan({QStringLiteral("--password-file"), passwordFile, receipt, locked, restricted});
+
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        for (const QByteArray& secret : {utf8Password, wrongPassword}) {
+            EXPECT_FALSE(run.out.contains(secret));
+            EXPECT_FALSE(run.err.contains(secret));
+        }
+        const std::vector<Json> lines = records(run.out);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0]["state"], "read");
+        EXPECT_EQ(lines[0]["text"], utf8(expected.text));
+        EXPECT_EQ(lines[2], withPath(lines[0], restricted));
+        if (row.opens) {
+            EXPECT_EQ(lines[1], withPath(lines[0], locked));
+        } else {
+            EXPECT_EQ(keys(lines[1]), kKeysWithError);
+            EXPECT_EQ(lines[1]["state"], "failed");
+            EXPECT_EQ(lines[1]["text"], "");
+            EXPECT_EQ(lines[1]["error"], "エラー: PDFを開くにはパスワードが必要です");
+        }
+    }
+}
+
+TEST_F(ScanToolTest, unreadablePasswordFile_isBadUsageNamingTheFile) {
+    const QString receipt = path(QStringLiteral("receipt.pdf"));
+    test::writeTextPdf(receipt, {QStringLiteral("領収書")});
+    const QString folder = path(QStringLiteral("secrets"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    struct Row {
+        const char* name;
+        QString passwordFile;
+    };
+    const Row rows[] = {
+        {"missing", path(QStringLiteral("absent-password.txt"))},
+        {"folder", folder},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ScanRun run = runScan({QStringLiteral("--password-file"), row.passwordFile, receipt});
+
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains("password file")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(row.passwordFile.toUtf8())) << run.err.toStdString();
     }
 }
 
