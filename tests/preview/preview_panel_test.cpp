@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -309,19 +312,32 @@ TEST_F(PreviewPanelTest, closeButton_asksTheHostAndKeepsPlacement) {
     EXPECT_EQ(model.size, QSizeF(350, 450));
 }
 
-TEST_F(PreviewPanelTest, title_elidedOnlyWhenNarrow) {
+TEST_F(PreviewPanelTest, title_wholeAtTheDefaultWidthCutWithToolTipWhenNarrow) {
     makePanel();
-    ElidedLabel* title = panel->header()->titleLabel();
-    EXPECT_EQ(title->text(), QStringLiteral("📄 領収書プレビュー(ドラッグで移動、Wクリックで拡大)"));
+    PreviewHeader* header = panel->header();
+    ElidedLabel* title = header->titleLabel();
+    const QString full = QStringLiteral("📄 領収書プレビュー(ドラッグで移動、Wクリックで拡大)");
+    EXPECT_EQ(title->text(), full);
+    ASSERT_EQ(header->width(), 300);
+    EXPECT_EQ(title->shownText(), full);
+    EXPECT_TRUE(header->titleToolTip().isEmpty());
 
     model.size = QSizeF(200, 300);
     panel->refresh();
-    EXPECT_NE(title->shownText(), title->text());
+    EXPECT_NE(title->shownText(), full);
     EXPECT_TRUE(title->shownText().endsWith(QChar(0x2026)));
+    // Hovering the title shows the whole text.
+    const QPoint onTitle = title->geometry().center();
+    QHelpEvent hover(QEvent::ToolTip, onTitle, header->mapToGlobal(onTitle));
+    QApplication::sendEvent(header, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), full);
+    QToolTip::hideText();
 
     model.size = QSizeF(900, 300);
     panel->refresh();
-    EXPECT_EQ(title->shownText(), title->text());
+    EXPECT_EQ(title->shownText(), full);
+    EXPECT_TRUE(header->titleToolTip().isEmpty());
 }
 
 TEST_F(PreviewPanelTest, bodyShrinks_drawnPanelFollowsAndStoredPlacementStays) {
