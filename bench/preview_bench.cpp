@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
 
     quillory::test::TestPreviewModel model;
     PreviewPanel panel(model, body);
-    panel.setWindowSize(window.size());
+    panel.refresh();
     panel.show();
 
     std::vector<double> firsts;

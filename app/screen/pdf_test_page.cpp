@@ -164,7 +164,6 @@ void PdfTestPage::refresh() {
     textArea_->show(s._extractedText, s._isLoading, s._extractedTextIsError);
     const bool previewShown = !s._currentFilePath.isEmpty() && s._showPdfPreview;
     if (previewShown) {
-        preview_->setWindowSize(windowSize());
         preview_->refresh();
         preview_->show();
         preview_->raise();
@@ -187,9 +186,6 @@ void PdfTestPage::applyLayoutMode() {
 void PdfTestPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyLayoutMode();
-    if (preview_->isVisible()) {
-        preview_->setWindowSize(windowSize());
-    }
 }
 
 void PdfTestPage::paintEvent(QPaintEvent* event) {

@@ -17,142 +17,185 @@ void expectSize(QSizeF actual, QSizeF expected) {
     EXPECT_DOUBLE_EQ(actual.height(), expected.height());
 }
 
-TEST(PreviewGeometry, firstPlacement_nearTopRightBoundedToWindow) {
+TEST(PreviewGeometry, firstPlacement_nearTopRightBoundedToBody) {
     struct Row {
         const char* name;
-        QSizeF window;
+        QSizeF body;
         QSizeF panel;
         QPointF expected;
     };
     const Row rows[] = {
-        {"standard window", {1400, 900}, {300, 400}, {1076, 90}},
-        {"minimum window", {1000, 700}, {300, 400}, {676, 90}},
-        {"resized panel", {1400, 900}, {500, 600}, {876, 90}},
-        {"window narrower than panel", {300, 900}, {300, 400}, {0, 90}},
-        {"no window yet", {0, 0}, {300, 400}, {0, 90}},
+        {"standard window", {1400, 844}, {300, 400}, {1076, 90}},
+        {"minimum window", {1000, 644}, {300, 400}, {676, 90}},
+        {"resized panel", {1400, 844}, {500, 600}, {876, 90}},
+        {"body narrower than panel", {300, 844}, {300, 400}, {0, 90}},
+        {"no body yet", {0, 0}, {300, 400}, {0, 90}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        expectPoint(firstPreviewOffset(row.window, row.panel), row.expected);
+        expectPoint(firstPreviewOffset(row.body, row.panel), row.expected);
     }
 }
 
-TEST(PreviewGeometry, displayedPosition_boundedShortOfTheWindowEdges) {
+TEST(PreviewGeometry, displayedRect_fitsTheWholePanelInTheBody) {
     struct Row {
         const char* name;
         QPointF stored;
-        QSizeF window;
-        QPointF expected;
+        QSizeF size;
+        QSizeF body;
+        QRectF expected;
     };
+    const QSizeF body(1400, 844);
+    const QSizeF minimumWindow(1000, 644);
     const Row rows[] = {
-        {"inside", {500, 300}, {1400, 900}, {500, 300}},
-        {"past the left and top", {-424, -50}, {1400, 900}, {0, 0}},
-        {"past the right and bottom", {1500, 1000}, {1400, 900}, {1340, 840}},
-        {"exactly at the bounds", {1340, 840}, {1400, 900}, {1340, 840}},
-        {"window smaller than the margin", {30, 30}, {50, 40}, {0, 0}},
+        {"inside", {500, 300}, {300, 400}, body, {500, 300, 300, 400}},
+        {"past the left and top", {-424, -50}, {300, 400}, body, {0, 0, 300, 400}},
+        {"past the right and bottom", {1500, 1000}, {300, 400}, body, {1100, 444, 300, 400}},
+        {"exactly at the right and bottom", {1100, 444}, {300, 400}, body, {1100, 444, 300, 400}},
+        {"one past the right and bottom", {1101, 445}, {300, 400}, body, {1100, 444, 300, 400}},
+        {"window shrunk under a placed panel",
+         {1076, 90},
+         {300, 700},
+         minimumWindow,
+         {700, 0, 300, 644}},
+        {"larger than the body: drawn at the body's size",
+         {50, 90},
+         {1200, 900},
+         minimumWindow,
+         {0, 0, 1000, 644}},
+        {"body just above the minimum size", {0, 0}, {300, 400}, {250, 300}, {0, 0, 250, 300}},
+        {"body narrower than the minimum: cut at the left, right edge kept",
+         {0, 0},
+         {300, 400},
+         {180, 300},
+         {-20, 0, 200, 300}},
+        {"body below the minimum: cut at the left and bottom, right edge and top kept",
+         {40, 40},
+         {300, 400},
+         {150, 200},
+         {-50, 0, 200, 260}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        expectPoint(displayedPreviewPosition(row.stored, row.window), row.expected);
+        EXPECT_EQ(displayedPreviewRect(row.stored, row.size, row.body), row.expected);
     }
 }
 
-TEST(PreviewGeometry, lowerRightResize_boundedByMinimumAndWindow) {
-    struct Row {
-        const char* name;
-        QSizeF size;
-        QPointF displayed;
-        QPointF delta;
-        std::optional<QSizeF> expected;
-    };
-    const QSizeF window(1400, 900);
-    const Row rows[] = {
-        {"small movement", {300, 400}, {600, 90}, {15, -20}, QSizeF(315, 380)},
-        {"far left and up stops at the minimum",
-         {300, 400},
-         {600, 90},
-         {-5000, -5000},
-         QSizeF(200, 260)},
-        {"far right and down stops 8 short of the window",
-         {300, 400},
-         {600, 90},
-         {5000, 5000},
-         QSizeF(1400 - 600 - 8, 900 - 90 - 8)},
-        {"top just leaves the minimum height", {300, 400}, {600, 632}, {0, 50}, QSizeF(300, 260)},
-        {"top too low for the minimum height", {300, 260}, {600, 633}, {10, 10}, std::nullopt},
-        {"left too far right for the minimum width",
-         {200, 400},
-         {1193, 90},
-         {-10, 10},
-         std::nullopt},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const auto actual = resizedFromLowerRight(row.size, row.displayed, row.delta, window);
-        ASSERT_EQ(actual.has_value(), row.expected.has_value());
-        if (actual) {
-            expectSize(*actual, *row.expected);
+TEST(PreviewGeometry, displayedRect_insideTheBodyWhateverIsStored) {
+    const QSizeF bodies[] = {{1400, 844}, {1000, 644}, {200, 260}, {640, 300}};
+    const double coordinates[] = {-5000, -1, 0, 90, 633, 1076, 5000};
+    const QSizeF sizes[] = {{200, 260}, {300, 400}, {999, 643}, {1500, 1500}};
+    for (const QSizeF& body : bodies) {
+        const QRectF area(QPointF(0, 0), body);
+        for (const QSizeF& size : sizes) {
+            for (const double x : coordinates) {
+                for (const double y : coordinates) {
+                    const QRectF drawn = displayedPreviewRect({x, y}, size, body);
+                    EXPECT_TRUE(area.contains(drawn))
+                        << "body " << body.width() << "x" << body.height() << ", stored " << x
+                        << "," << y << " " << size.width() << "x" << size.height();
+                    EXPECT_GE(drawn.width(), kPreviewMinWidth);
+                    EXPECT_GE(drawn.height(), kPreviewMinHeight);
+                }
+            }
         }
     }
 }
 
-TEST(PreviewGeometry, lowerLeftResize_keepsTheRightEdgeAndTheStoredY) {
+void expectResize(const std::optional<PreviewResize>& actual,
+                  const std::optional<PreviewResize>& expected) {
+    ASSERT_EQ(actual.has_value(), expected.has_value());
+    if (actual) {
+        expectPoint(actual->offset, expected->offset);
+        expectSize(actual->size, expected->size);
+    }
+}
+
+TEST(PreviewGeometry, lowerRightResize_boundedByMinimumAndBody) {
     struct Row {
         const char* name;
-        QSizeF size;
-        QPointF displayed;
-        QPointF stored;
+        QRectF displayed;
         QPointF delta;
         std::optional<PreviewResize> expected;
     };
-    const QSizeF window(1400, 900);
+    const QSizeF body(1400, 844);
     const Row rows[] = {
-        {"widens to the left",
-         {300, 400},
-         {600, 90},
-         {600, 90},
-         {-50, 20},
-         PreviewResize{{550, 90}, {350, 420}}},
-        {"narrows to the minimum",
-         {300, 400},
-         {600, 90},
-         {600, 90},
-         {500, 0},
-         PreviewResize{{700, 90}, {200, 400}}},
-        {"cannot pass the window's left edge",
-         {300, 400},
-         {600, 90},
-         {600, 90},
-         {-5000, 0},
-         PreviewResize{{0, 90}, {900, 400}}},
-        {"stored y kept although drawn elsewhere",
-         {300, 400},
-         {600, 0},
-         {600, -40},
-         {-10, 0},
-         PreviewResize{{590, -40}, {310, 400}}},
-        {"stored x replaced by the drawn left",
-         {300, 400},
-         {0, 90},
-         {-200, 90},
-         {-10, 0},
-         PreviewResize{{0, 90}, {300, 400}}},
-        {"top too low for the minimum height",
-         {300, 260},
-         {600, 633},
-         {600, 633},
-         {-10, 0},
+        {"small movement", {600, 90, 300, 400}, {15, -20}, PreviewResize{{600, 90}, {315, 380}}},
+        {"far left and up stops at the minimum",
+         {600, 90, 300, 400},
+         {-5000, -5000},
+         PreviewResize{{600, 90}, {200, 260}}},
+        {"far right and down stops 8 short of the body",
+         {600, 90, 300, 400},
+         {5000, 5000},
+         PreviewResize{{600, 90}, {1400 - 600 - 8, 844 - 90 - 8}}},
+        {"flush against the right and bottom keeps its size",
+         {1100, 444, 300, 400},
+         {30, 30},
+         PreviewResize{{1100, 444}, {300, 400}}},
+        {"flush against the right and bottom shrinks when pulled in",
+         {1100, 444, 300, 400},
+         {-30, -30},
+         PreviewResize{{1100, 444}, {270, 370}}},
+        {"at the minimum height on the bottom: only the width changes",
+         {600, 584, 300, 260},
+         {10, 10},
+         PreviewResize{{600, 584}, {310, 260}}},
+        {"no room for the minimum width: nothing changes",
+         {1250, 90, 150, 400},
+         {10, 10},
          std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto actual =
-            resizedFromLowerLeft(row.size, row.displayed, row.stored, row.delta, window);
-        ASSERT_EQ(actual.has_value(), row.expected.has_value());
-        if (actual) {
-            expectPoint(actual->offset, row.expected->offset);
-            expectSize(actual->size, row.expected->size);
-        }
+        expectResize(resizedFromLowerRight(row.displayed, row.delta, body), row.expected);
+    }
+}
+
+TEST(PreviewGeometry, lowerLeftResize_keepsTheRightEdgeAndTheDrawnTop) {
+    struct Row {
+        const char* name;
+        QRectF displayed;
+        QPointF delta;
+        QSizeF body;
+        std::optional<PreviewResize> expected;
+    };
+    const QSizeF body(1400, 844);
+    const Row rows[] = {
+        {"widens to the left",
+         {600, 90, 300, 400},
+         {-50, 20},
+         body,
+         PreviewResize{{550, 90}, {350, 420}}},
+        {"narrows to the minimum",
+         {600, 90, 300, 400},
+         {500, 0},
+         body,
+         PreviewResize{{700, 90}, {200, 400}}},
+        {"cannot pass the body's left edge",
+         {600, 90, 300, 400},
+         {-5000, 0},
+         body,
+         PreviewResize{{0, 90}, {900, 400}}},
+        {"height stops 8 short of the body's bottom",
+         {600, 90, 300, 400},
+         {0, 5000},
+         body,
+         PreviewResize{{600, 90}, {300, 746}}},
+        {"flush against the bottom keeps its height",
+         {600, 444, 300, 400},
+         {-10, 30},
+         body,
+         PreviewResize{{590, 444}, {310, 400}}},
+        {"cut by a body narrower than the minimum: nothing changes",
+         {-50, 0, 200, 260},
+         {-10, 0},
+         {150, 200},
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        expectResize(resizedFromLowerLeft(row.displayed, row.delta, row.body), row.expected);
     }
 }
 

@@ -7,20 +7,28 @@
 #include "screen/preview/preview_header.h"
 #include "screen/preview/preview_resize_grip.h"
 #include "test_preview_model.h"
+#include "widget_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace quillory::screen {
 namespace {
 
+using test::dragAlong;
+using test::steps;
 using test::waitUntil;
 
 constexpr QSize kWindow(1400, 900);
+constexpr int kAppBarHeight = 56;
 
 class PreviewPanelTest : public testing::Test {
 protected:
@@ -30,37 +38,39 @@ protected:
         otherReceipt = dir.filePath(QStringLiteral("other.pdf"));
         test::writeReceiptPdf(receipt);
         test::writeReceiptPdf(otherReceipt, 2, QSizeF(595, 842));
-        window.resize(kWindow);
+        // As on the receipt screen: an app bar above the body the panel floats over.
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* appBar = new QWidget(&window);
+        appBar->setFixedHeight(kAppBarHeight);
         body = new QWidget(&window);
-        body->setGeometry(0, 56, kWindow.width(), kWindow.height() - 56);
+        layout->addWidget(appBar);
+        layout->addWidget(body, 1);
+        window.resize(kWindow);
         window.show();
+        ASSERT_EQ(body->geometry(), QRect(0, kAppBarHeight, 1400, 900 - kAppBarHeight));
         model.filePath = receipt;
     }
 
     void makePanel() {
         panel = std::make_unique<PreviewPanel>(model, body);
-        panel->setWindowSize(kWindow);
+        panel->refresh();
         panel->show();
+    }
+
+    // The panel and everything the user handles on it lie inside the body.
+    void expectWithinReach() const {
+        EXPECT_TRUE(test::liesInside(*panel, *body));
+        const QWidget* parts[] = {panel->fitPageButton(), panel->closeButton(),
+                                  panel->lowerLeftGrip(), panel->lowerRightGrip()};
+        for (const QWidget* part : parts) {
+            EXPECT_TRUE(test::liesInside(*part, *body));
+        }
     }
 
     bool pageLoaded() {
         return waitUntil([&] { return panel->pageView()->status() == PdfPageView::Status::Ready; });
-    }
-
-    // Drags `widget` with the left button along pointer movements given in screen pixels,
-    // one movement per event, as a hand would.
-    static void drag(QWidget* widget, const QList<QPoint>& movements) {
-        QPoint global = widget->mapToGlobal(QPoint(11, 11));
-        QTest::mousePress(widget, Qt::LeftButton, {}, widget->mapFromGlobal(global));
-        for (const QPoint& movement : movements) {
-            global += movement;
-            QTest::mouseMove(widget, widget->mapFromGlobal(global));
-        }
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->mapFromGlobal(global));
-    }
-
-    static QList<QPoint> steps(QPoint movement, int count) {
-        return QList<QPoint>(count, movement);
     }
 
     QPoint pagePoint() const { return panel->pageView()->rect().center(); }
@@ -92,7 +102,20 @@ TEST_F(PreviewPanelTest, firstShowing_placesNearTopRightOncePerRun) {
     EXPECT_EQ(panel->geometry(), QRect(400, 300, 300, 400));
 }
 
-TEST_F(PreviewPanelTest, headerDrag_storesUnboundedOffsetButDrawsWithinWindow) {
+TEST_F(PreviewPanelTest, firstShowing_waitsForTheBodyOnScreen) {
+    // A hidden window's layout has not given the body its new size yet.
+    window.hide();
+    window.resize(1000, 700);
+    makePanel();
+    EXPECT_FALSE(model.placed);
+
+    window.show();
+    EXPECT_TRUE(model.placed);
+    EXPECT_EQ(model.offset, QPointF(1000 - 300 - 24, 90));
+    EXPECT_EQ(panel->geometry(), QRect(676, 90, 300, 400));
+}
+
+TEST_F(PreviewPanelTest, headerDrag_storesUnboundedOffsetButDrawsWithinBody) {
     makePanel();
     // 1500 pixels to the left in 15 movements: the stored offset goes past the edge.
     QPoint global = panel->header()->mapToGlobal(QPoint(40, 10));
@@ -121,43 +144,84 @@ TEST_F(PreviewPanelTest, headerDrag_storesUnboundedOffsetButDrawsWithinWindow) {
     EXPECT_EQ(model.size, QSizeF(300, 400));
 }
 
-TEST_F(PreviewPanelTest, lowerRightGrip_boundedByMinimumAndWindow) {
+TEST_F(PreviewPanelTest, lowerRightGrip_boundedByMinimumAndBody) {
     makePanel();
     model.offset = QPointF(600, 90);
     panel->refresh();
-    drag(panel->lowerRightGrip(), steps(QPoint(-100, -100), 20));
+    dragAlong(panel->lowerRightGrip(), steps(QPoint(-100, -100), 20));
     EXPECT_EQ(model.size, QSizeF(200, 260));
     EXPECT_EQ(panel->geometry(), QRect(600, 90, 200, 260));
 
-    drag(panel->lowerRightGrip(), steps(QPoint(200, 200), 20));
-    EXPECT_EQ(model.size, QSizeF(1400 - 8 - 600, 900 - 8 - 90));
+    dragAlong(panel->lowerRightGrip(), steps(QPoint(200, 200), 20));
+    EXPECT_EQ(model.size, QSizeF(1400 - 8 - 600, 900 - kAppBarHeight - 8 - 90));
     EXPECT_EQ(model.offset, QPointF(600, 90));
+    expectWithinReach();
 }
 
 TEST_F(PreviewPanelTest, lowerLeftGrip_widensLeftKeepingTheRightEdge) {
     makePanel();
     model.offset = QPointF(600, 90);
     panel->refresh();
-    drag(panel->lowerLeftGrip(), steps(QPoint(-50, 10), 2));
+    dragAlong(panel->lowerLeftGrip(), steps(QPoint(-50, 10), 2));
     EXPECT_EQ(model.size, QSizeF(400, 420));
     EXPECT_EQ(model.offset, QPointF(500, 90));
     EXPECT_EQ(panel->geometry().right(), 899);
 
-    drag(panel->lowerLeftGrip(), steps(QPoint(-200, 0), 10));
+    dragAlong(panel->lowerLeftGrip(), steps(QPoint(-200, 0), 10));
     EXPECT_EQ(model.offset, QPointF(0, 90));
     EXPECT_EQ(model.size.width(), 900);
 }
 
-TEST_F(PreviewPanelTest, gripsBelowTheLowestRoom_changeNothing) {
+TEST_F(PreviewPanelTest, gripsOfAPanelOnTheBottom_neverPushItOut) {
     model.placed = true;
-    model.offset = QPointF(600, 900 - 267);  // displayed top > H − 268
+    model.offset = QPointF(600, 5000);  // dragged far past the bottom
     model.size = QSizeF(300, 260);
     makePanel();
-    for (PreviewResizeGrip* grip : {panel->lowerLeftGrip(), panel->lowerRightGrip()}) {
-        drag(grip, steps(QPoint(-30, -30), 3));
-        drag(grip, steps(QPoint(30, 30), 3));
-        EXPECT_EQ(model.size, QSizeF(300, 260));
-        EXPECT_EQ(model.offset, QPointF(600, 633));
+    const int bottom = 900 - kAppBarHeight - 260;
+    EXPECT_EQ(panel->geometry(), QRect(600, bottom, 300, 260));
+
+    // Too low to grow taller; the width still follows, and the panel stays where it is drawn.
+    dragAlong(panel->lowerRightGrip(), steps(QPoint(30, 30), 3));
+    EXPECT_EQ(model.size, QSizeF(390, 260));
+    EXPECT_EQ(model.offset, QPointF(600, bottom));
+    dragAlong(panel->lowerLeftGrip(), steps(QPoint(-30, 30), 3));
+    EXPECT_EQ(model.size, QSizeF(480, 260));
+    EXPECT_EQ(model.offset, QPointF(510, bottom));
+    EXPECT_EQ(panel->geometry(), QRect(510, bottom, 480, 260));
+    expectWithinReach();
+}
+
+TEST_F(PreviewPanelTest, userGestures_keepButtonsAndGripsInsideTheBody) {
+    enum class Handle { Header, LowerLeft, LowerRight };
+    struct Row {
+        const char* name;
+        Handle handle;
+        QPoint movement;
+        int count;
+    };
+    const Row rows[] = {
+        {"lower-right grip down 200", Handle::LowerRight, {0, 20}, 10},
+        {"lower-right grip far right and down", Handle::LowerRight, {100, 100}, 20},
+        {"lower-left grip far left and down", Handle::LowerLeft, {-100, 100}, 20},
+        {"header to the right", Handle::Header, {100, 0}, 10},
+        {"header far right and down", Handle::Header, {100, 100}, 20},
+        {"header far left and up", Handle::Header, {-100, -100}, 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        model.placed = false;
+        model.offset = QPointF(24, 100);
+        model.size = QSizeF(300, 400);
+        makePanel();
+        QWidget* handles[] = {panel->header(), panel->lowerLeftGrip(), panel->lowerRightGrip()};
+        const QRect before = panel->geometry();
+        dragAlong(handles[int(row.handle)], steps(row.movement, row.count));
+        EXPECT_NE(panel->geometry(), before) << "the gesture moved or resized the panel";
+        expectWithinReach();
+
+        window.resize(1000, 700);
+        expectWithinReach();
+        window.resize(kWindow);
     }
 }
 
@@ -195,7 +259,7 @@ TEST_F(PreviewPanelTest, dragWhileZoomed_pansByPointerMovementWithinSafeRange) {
     EXPECT_DOUBLE_EQ(controller.currentZoom(), before.m11());
 
     // Far beyond the page: held at the edge of the safe range.
-    drag(view, steps(QPoint(400, 400), 5));
+    dragAlong(view, steps(QPoint(400, 400), 5));
     EXPECT_EQ(controller.matrix(), controller.makeMatrixInSafeRange(controller.matrix()));
     EXPECT_DOUBLE_EQ(controller.matrix().dx(), 0.0);
     EXPECT_DOUBLE_EQ(controller.matrix().dy(), 0.0);
@@ -208,7 +272,7 @@ TEST_F(PreviewPanelTest, fitPage_restoresFittedViewAndZoomInCursor) {
     PdfViewerController& controller = model.controller;
     const QTransform fitted = controller.matrix();
     QTest::mouseDClick(panel->pageView(), Qt::LeftButton, {}, pagePoint());
-    drag(panel->pageView(), steps(QPoint(15, 25), 2));
+    dragAlong(panel->pageView(), steps(QPoint(15, 25), 2));
     ASSERT_NE(controller.matrix(), fitted);
 
     QTest::mouseClick(panel->fitPageButton(), Qt::LeftButton);
@@ -248,33 +312,71 @@ TEST_F(PreviewPanelTest, closeButton_asksTheHostAndKeepsPlacement) {
     EXPECT_EQ(model.size, QSizeF(350, 450));
 }
 
-TEST_F(PreviewPanelTest, title_elidedOnlyWhenNarrow) {
+TEST_F(PreviewPanelTest, title_wholeAtTheDefaultWidthCutWithToolTipWhenNarrow) {
     makePanel();
-    ElidedLabel* title = panel->header()->titleLabel();
-    EXPECT_EQ(title->text(), QStringLiteral("📄 領収書プレビュー(ドラッグで移動、Wクリックで拡大)"));
+    PreviewHeader* header = panel->header();
+    ElidedLabel* title = header->titleLabel();
+    const QString full = QStringLiteral("📄 領収書プレビュー(ドラッグで移動、Wクリックで拡大)");
+    EXPECT_EQ(title->text(), full);
+    ASSERT_EQ(header->width(), 300);
+    EXPECT_EQ(title->shownText(), full);
+    EXPECT_TRUE(header->titleToolTip().isEmpty());
 
     model.size = QSizeF(200, 300);
     panel->refresh();
-    EXPECT_NE(title->shownText(), title->text());
+    EXPECT_NE(title->shownText(), full);
     EXPECT_TRUE(title->shownText().endsWith(QChar(0x2026)));
+    // Hovering the title shows the whole text.
+    const QPoint onTitle = title->geometry().center();
+    QHelpEvent hover(QEvent::ToolTip, onTitle, header->mapToGlobal(onTitle));
+    QApplication::sendEvent(header, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), full);
+    QToolTip::hideText();
 
     model.size = QSizeF(900, 300);
     panel->refresh();
-    EXPECT_EQ(title->shownText(), title->text());
+    EXPECT_EQ(title->shownText(), full);
+    EXPECT_TRUE(header->titleToolTip().isEmpty());
 }
 
-TEST_F(PreviewPanelTest, withoutExplicitSize_followsTheTopLevelWindow) {
-    panel = std::make_unique<PreviewPanel>(model, body);
-    EXPECT_FALSE(model.placed) << "the constructor only reads the model";
+TEST_F(PreviewPanelTest, bodyShrinks_drawnPanelFollowsAndStoredPlacementStays) {
+    makePanel();
+    model.offset = QPointF(600, 90);
+    model.size = QSizeF(700, 700);
+    panel->refresh();
+    EXPECT_EQ(panel->geometry(), QRect(600, 90, 700, 700));
+
+    window.resize(1000, 700);
+    EXPECT_EQ(body->size(), QSize(1000, 700 - kAppBarHeight));
+    EXPECT_EQ(panel->geometry(), QRect(300, 0, 700, 644));
+    expectWithinReach();
+    EXPECT_EQ(model.offset, QPointF(600, 90));
+    EXPECT_EQ(model.size, QSizeF(700, 700));
+
+    window.resize(kWindow);
+    EXPECT_EQ(panel->geometry(), QRect(600, 90, 700, 700));
+
+    // Closed, the window shrinks, and the next receipt opens the panel again: it fits.
+    panel->hide();
+    window.resize(1000, 700);
+    model.filePath = otherReceipt;
     panel->refresh();
     panel->show();
-    EXPECT_EQ(panel->windowSize(), QSizeF(kWindow));
-    EXPECT_EQ(model.offset, QPointF(1076, 90));
-    model.offset = QPointF(1300, 850);
-    panel->refresh();
-    window.resize(1000, 700);
-    EXPECT_EQ(panel->pos(), QPoint(1000 - 60, 700 - 60));
-    EXPECT_EQ(model.offset, QPointF(1300, 850));
+    EXPECT_EQ(panel->geometry(), QRect(300, 0, 700, 644));
+    expectWithinReach();
+}
+
+TEST_F(PreviewPanelTest, bodySmallerThanTheMinimum_keepsTheHeaderButtonsInReach) {
+    makePanel();
+    window.resize(150, kAppBarHeight + 200);
+    ASSERT_EQ(body->size(), QSize(150, 200));
+    // Cut at the left and the bottom: the right edge and the header stay in the body.
+    EXPECT_EQ(panel->geometry(), QRect(-50, 0, 200, 260));
+    EXPECT_TRUE(test::liesInside(*panel->fitPageButton(), *body));
+    EXPECT_TRUE(test::liesInside(*panel->closeButton(), *body));
+    QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return model.closeCalls == 1; }));
 }
 
 }  // namespace

@@ -16,12 +16,15 @@
 #include "screen/my_app.h"
 #include "screen/pdf_test_page.h"
 #include "screen/pdf_test_page_state.h"
+#include "screen/preview/preview_header.h"
 #include "screen/preview/preview_panel.h"
+#include "screen/preview/preview_resize_grip.h"
 #include "screen/proposed_name_box.h"
 #include "screen/receipt_form.h"
 #include "screen/save_folder_row.h"
 #include "vendors/settings_screen.h"
 #include "vendors/vendor_picker_dialog.h"
+#include "widget_helpers.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -333,6 +336,65 @@ TEST_F(ReceiptScreen, previewToggle_flipsTheFlagAndTooltip) {
     EXPECT_FALSE(state()._showPdfPreview);
     EXPECT_FALSE(page().previewPanel()->isVisible());
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを表示"));
+}
+
+TEST_F(ReceiptScreen, previewPanel_staysInsideTheBodyThroughDragsAndAShrunkWindow) {
+    pick(receipt(QStringLiteral("h.pdf"), QStringLiteral("合計 ¥500")));
+    PreviewPanel* panel = page().previewPanel();
+    QWidget* body = page().dropArea();
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_EQ(panel->parentWidget(), body);
+    // The body is the area under the app bar.
+    EXPECT_EQ(test::rectIn(*body, page()).top(),
+              test::rectIn(*page().appBar(), page()).bottom() + 1);
+    EXPECT_EQ(panel->geometry(), QRect(1076, 90, 300, 400));
+    const auto expectWithinReach = [&] {
+        const QWidget* parts[] = {panel, panel->fitPageButton(), panel->closeButton(),
+                                  panel->lowerLeftGrip(), panel->lowerRightGrip()};
+        for (const QWidget* part : parts) {
+            EXPECT_TRUE(test::liesInside(*part, *body));
+        }
+    };
+
+    // The user's gestures, one after the other; the header is grabbed beside its handle.
+    struct Gesture {
+        const char* name;
+        QWidget* handle;
+        QPoint movement;
+        int count;
+    };
+    const Gesture gestures[] = {
+        {"lower-right grip down 200", panel->lowerRightGrip(), {0, 20}, 10},
+        {"header to the right", panel->header(), {100, 0}, 10},
+        {"lower-right grip far down", panel->lowerRightGrip(), {0, 100}, 10},
+        {"header far down", panel->header(), {0, 100}, 10},
+        {"lower-left grip far left and down", panel->lowerLeftGrip(), {-100, 100}, 20},
+    };
+    for (const Gesture& gesture : gestures) {
+        SCOPED_TRACE(gesture.name);
+        const QRect before = panel->geometry();
+        test::dragAlong(gesture.handle, test::steps(gesture.movement, gesture.count));
+        EXPECT_NE(panel->geometry(), before);
+        expectWithinReach();
+    }
+
+    {
+        SCOPED_TRACE("window shrunk to 1000 x 700");
+        app->resize(1000, 700);
+        expectWithinReach();
+    }
+
+    // Closed in the large window, reopened by the next receipt in the small one.
+    app->resize(1400, 900);
+    QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }));
+    app->resize(1000, 700);
+    const QString next = receipt(QStringLiteral("i.pdf"), QStringLiteral("合計 ¥700"));
+    fakes.fileDialogs->openAnswers.push_back(next);
+    QTest::mouseClick(page().pickButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return state()._currentFilePath == next && panel->isVisible(); }));
+    SCOPED_TRACE("next receipt in the small window");
+    expectWithinReach();
 }
 
 TEST_F(ReceiptScreen, unsetSaveFolder_showsUnsetAndClickDoesNothing) {

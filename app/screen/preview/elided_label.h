@@ -15,6 +15,7 @@ public:
     QString text() const { return text_; }
     // The text as drawn at the current width.
     QString shownText() const;
+    bool isElided() const { return shownText() != text_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

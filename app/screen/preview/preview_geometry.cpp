@@ -14,46 +14,48 @@ std::optional<double> bounded(double value, double lower, double upper) {
     return std::clamp(value, lower, upper);
 }
 
+// The largest extent a lower-corner grip may give the panel along one axis.
+double growthLimit(double body, double drawnStart, double drawnExtent) {
+    return std::max(body - drawnStart - kPreviewResizeMargin, drawnExtent);
+}
+
 }  // namespace
 
-QPointF firstPreviewOffset(QSizeF window, QSizeF panelSize) {
-    const double x = window.width() - panelSize.width() - kPreviewFirstRightMargin;
-    return {std::clamp(x, 0.0, std::max(window.width(), 0.0)), kPreviewFirstTop};
+QPointF firstPreviewOffset(QSizeF body, QSizeF panelSize) {
+    const double x = body.width() - panelSize.width() - kPreviewFirstRightMargin;
+    return {std::clamp(x, 0.0, std::max(body.width(), 0.0)), kPreviewFirstTop};
 }
 
-QPointF displayedPreviewPosition(QPointF storedOffset, QSizeF window) {
-    const double maxLeft = std::max(window.width() - kPreviewEdgeMargin, 0.0);
-    const double maxTop = std::max(window.height() - kPreviewEdgeMargin, 0.0);
-    return {std::clamp(storedOffset.x(), 0.0, maxLeft), std::clamp(storedOffset.y(), 0.0, maxTop)};
+QRectF displayedPreviewRect(QPointF storedOffset, QSizeF storedSize, QSizeF body) {
+    const double width = std::min(storedSize.width(), std::max(body.width(), kPreviewMinWidth));
+    const double height = std::min(storedSize.height(), std::max(body.height(), kPreviewMinHeight));
+    // The order of min and max decides which edge wins when the panel is wider or taller than
+    // the body: the right edge (where the header's buttons are) and the top (the header).
+    const double left = std::min(std::max(storedOffset.x(), 0.0), body.width() - width);
+    const double top = std::max(std::min(storedOffset.y(), body.height() - height), 0.0);
+    return {left, top, width, height};
 }
 
-std::optional<QSizeF> resizedFromLowerRight(QSizeF size, QPointF displayed, QPointF delta,
-                                            QSizeF window) {
-    const auto width = bounded(size.width() + delta.x(), kPreviewMinWidth,
-                               window.width() - displayed.x() - kPreviewResizeMargin);
-    const auto height = bounded(size.height() + delta.y(), kPreviewMinHeight,
-                                window.height() - displayed.y() - kPreviewResizeMargin);
+std::optional<PreviewResize> resizedFromLowerRight(QRectF displayed, QPointF delta, QSizeF body) {
+    const auto width = bounded(displayed.width() + delta.x(), kPreviewMinWidth,
+                               growthLimit(body.width(), displayed.left(), displayed.width()));
+    const auto height = bounded(displayed.height() + delta.y(), kPreviewMinHeight,
+                                growthLimit(body.height(), displayed.top(), displayed.height()));
     if (!width || !height) {
         return std::nullopt;
     }
-    return QSizeF(*width, *height);
+    return PreviewResize{displayed.topLeft(), QSizeF(*width, *height)};
 }
 
-std::optional<PreviewResize> resizedFromLowerLeft(QSizeF size, QPointF displayed,
-                                                  QPointF storedOffset, QPointF delta,
-                                                  QSizeF window) {
-    const double right = displayed.x() + size.width();
-    const auto width = bounded(size.width() - delta.x(), kPreviewMinWidth, right);
-    const auto height = bounded(size.height() + delta.y(), kPreviewMinHeight,
-                                window.height() - displayed.y() - kPreviewResizeMargin);
+std::optional<PreviewResize> resizedFromLowerLeft(QRectF displayed, QPointF delta, QSizeF body) {
+    const double right = displayed.left() + displayed.width();
+    const auto width = bounded(displayed.width() - delta.x(), kPreviewMinWidth, right);
+    const auto height = bounded(displayed.height() + delta.y(), kPreviewMinHeight,
+                                growthLimit(body.height(), displayed.top(), displayed.height()));
     if (!width || !height) {
         return std::nullopt;
     }
-    const auto left = bounded(right - *width, 0.0, window.width());
-    if (!left) {
-        return std::nullopt;
-    }
-    return PreviewResize{QPointF(*left, storedOffset.y()), QSizeF(*width, *height)};
+    return PreviewResize{QPointF(right - *width, displayed.top()), QSizeF(*width, *height)};
 }
 
 }  // namespace quillory::screen

@@ -4,11 +4,13 @@
 #include "screen/preview/preview_icons.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace quillory::screen {
 
@@ -17,7 +19,11 @@ namespace {
 const QColor kBand(0x42, 0x42, 0x42);
 const QColor kIconColour(255, 255, 255, 178);
 constexpr double kCornerRadius = 10.0;
-constexpr int kIconSize = 18;
+// Small icons and tight margins leave the title the room to show whole at the panel's
+// default width of 300: the title needs about 233 of the 238 pixels left for it.
+constexpr int kHandleSize = 14;
+constexpr int kIconSize = 16;
+constexpr int kTitlePixelSize = 9;
 
 QToolButton* headerButton(const QIcon& icon, const QString& tip, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -26,8 +32,10 @@ QToolButton* headerButton(const QIcon& icon, const QString& tip, QWidget* parent
     button->setAutoRaise(true);
     button->setToolTip(tip);
     button->setCursor(Qt::PointingHandCursor);
+    // Narrow, but nearly as tall as the band, so it stays easy to hit.
+    button->setFixedSize(kIconSize + 2, PreviewHeader::kHeight - 8);
     button->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; padding: 3px; border-radius: 4px; }"
+        QStringLiteral("QToolButton { border: none; padding: 0px; border-radius: 4px; }"
                        "QToolButton:hover { background: rgba(255, 255, 255, 30); }"));
     return button;
 }
@@ -40,8 +48,8 @@ PreviewHeader::PreviewHeader(QWidget* parent) : QWidget(parent) {
     const qreal ratio = devicePixelRatioF();
 
     auto* handle = new QLabel(this);
-    handle->setPixmap(preview_icons::dragHandle(kIconColour, kIconSize, ratio)
-                          .pixmap(QSize(kIconSize, kIconSize), ratio));
+    handle->setPixmap(preview_icons::dragHandle(kIconColour, kHandleSize, ratio)
+                          .pixmap(QSize(kHandleSize, kHandleSize), ratio));
     handle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     title_ = new ElidedLabel(title(), this);
@@ -50,8 +58,10 @@ PreviewHeader::PreviewHeader(QWidget* parent) : QWidget(parent) {
     palette.setColor(QPalette::WindowText, Qt::white);
     title_->setPalette(palette);
     QFont font = title_->font();
-    font.setPixelSize(12);
-    font.setBold(true);
+    // The Japanese font the app ships with; its widths are what the margins above allow for.
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP")});
+    font.setPixelSize(kTitlePixelSize);
+    font.setWeight(QFont::Medium);  // bold strokes run together at this size
     title_->setFont(font);
 
     fitPage_ = headerButton(preview_icons::fitPage(kIconColour, kIconSize, ratio),
@@ -62,8 +72,8 @@ PreviewHeader::PreviewHeader(QWidget* parent) : QWidget(parent) {
     connect(close_, &QToolButton::clicked, this, &PreviewHeader::closeClicked);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 0, 4, 0);
-    layout->setSpacing(4);
+    layout->setContentsMargins(4, 0, 2, 0);
+    layout->setSpacing(2);
     layout->addWidget(handle);
     layout->addWidget(title_, 1);
     layout->addWidget(fitPage_);
@@ -72,6 +82,21 @@ PreviewHeader::PreviewHeader(QWidget* parent) : QWidget(parent) {
 
 QString PreviewHeader::title() {
     return QStringLiteral("📄 領収書プレビュー(ドラッグで移動、Wクリックで拡大)");
+}
+
+QString PreviewHeader::titleToolTip() const {
+    return title_->isElided() ? title_->text() : QString();
+}
+
+bool PreviewHeader::event(QEvent* event) {
+    // The title lets the pointer through to the header, so the header shows its tooltip.
+    if (event->type() == QEvent::ToolTip) {
+        if (const QString tip = titleToolTip(); !tip.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void PreviewHeader::paintEvent(QPaintEvent*) {

@@ -22,6 +22,8 @@ public:
     explicit PreviewHeader(QWidget* parent = nullptr);
 
     static QString title();
+    // The whole title while it is cut short, shown as the header's tooltip; empty otherwise.
+    QString titleToolTip() const;
     ElidedLabel* titleLabel() const { return title_; }
     QToolButton* fitPageButton() const { return fitPage_; }
     QToolButton* closeButton() const { return close_; }
@@ -32,6 +34,7 @@ Q_SIGNALS:
     void closeClicked();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -2,7 +2,6 @@
 
 #include "screen/preview/pdf_page_view.h"
 #include "screen/preview/pdf_viewer_controller.h"
-#include "screen/preview/preview_geometry.h"
 #include "screen/preview/preview_header.h"
 #include "screen/preview/preview_icons.h"
 #include "screen/preview/preview_resize_grip.h"
@@ -22,6 +21,14 @@ constexpr double kCornerRadius = 10.0;
 // The page view keeps this distance from the sides and the bottom, so that its square
 // corners stay inside the panel's rounded ones.
 constexpr int kInset = 4;
+
+// Rounds the edges rather than the size, so a rectangle within the body stays within it.
+QRect pixelRect(const QRectF& rect) {
+    const QPoint topLeft(qRound(rect.left()), qRound(rect.top()));
+    const QPoint bottomRight(qRound(rect.left() + rect.width()),
+                             qRound(rect.top() + rect.height()));
+    return {topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
+}
 
 }  // namespace
 
@@ -48,10 +55,8 @@ PreviewPanel::PreviewPanel(PreviewPanelModel& model, QWidget* parent)
             Qt::QueuedConnection);
     connect(lowerLeft_, &PreviewResizeGrip::dragged, this, &PreviewPanel::resizeByLowerLeft);
     connect(lowerRight_, &PreviewResizeGrip::dragged, this, &PreviewPanel::resizeByLowerRight);
-    QWidget* top = window();
-    if (top != this) {
-        trackedWindow_ = top;
-        top->installEventFilter(this);
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
     }
 }
 
@@ -71,16 +76,8 @@ QToolButton* PreviewPanel::closeButton() const {
     return header_->closeButton();
 }
 
-void PreviewPanel::setWindowSize(QSize window) {
-    windowSize_ = window;
-    refresh();
-}
-
-QSizeF PreviewPanel::windowSize() const {
-    if (windowSize_) {
-        return QSizeF(*windowSize_);
-    }
-    return trackedWindow_ ? QSizeF(trackedWindow_->size()) : QSizeF();
+QSizeF PreviewPanel::bodySize() const {
+    return parentWidget() != nullptr ? QSizeF(parentWidget()->size()) : QSizeF();
 }
 
 void PreviewPanel::refresh() {
@@ -91,18 +88,18 @@ void PreviewPanel::refresh() {
     }
     const QPointer<PreviewPanel> self(this);
     QScopedValueRollback<bool> guard(refreshing_, true);
-    const QSizeF window = windowSize();
-    if (!model_.previewPlaced()) {
+    const QSizeF body = bodySize();
+    // Before the body is on screen its layout may not have given it its size yet.
+    const bool bodyShown = parentWidget() != nullptr && parentWidget()->isVisible();
+    if (!model_.previewPlaced() && bodyShown) {
         model_.setPreviewPlaced(true);
-        model_.setPreviewOffset(firstPreviewOffset(window, model_.previewSize()));
+        model_.setPreviewOffset(firstPreviewOffset(body, model_.previewSize()));
         if (!self) {
             return;
         }
     }
-    displayed_ = displayedPreviewPosition(model_.previewOffset(), window);
-    const QSizeF size = model_.previewSize();
-    setGeometry(qRound(displayed_.x()), qRound(displayed_.y()), qRound(size.width()),
-                qRound(size.height()));
+    displayed_ = displayedPreviewRect(model_.previewOffset(), model_.previewSize(), body);
+    setGeometry(pixelRect(displayed_));
     pageView_->setFilePath(model_.previewFilePath());
     pageView_->setCursor(model_.previewZoomed() ? QCursor(Qt::SizeAllCursor) : zoomInCursor_);
     followWithShadow();
@@ -115,17 +112,14 @@ void PreviewPanel::moveByHeader(QPointF delta) {
 }
 
 void PreviewPanel::resizeByLowerRight(QPointF delta) {
-    const auto size = resizedFromLowerRight(model_.previewSize(), displayed_, delta, windowSize());
-    if (!size) {
-        return;
-    }
-    model_.setPreviewSize(*size);
-    refresh();
+    applyResize(resizedFromLowerRight(displayed_, delta, bodySize()));
 }
 
 void PreviewPanel::resizeByLowerLeft(QPointF delta) {
-    const auto resized = resizedFromLowerLeft(model_.previewSize(), displayed_,
-                                              model_.previewOffset(), delta, windowSize());
+    applyResize(resizedFromLowerLeft(displayed_, delta, bodySize()));
+}
+
+void PreviewPanel::applyResize(const std::optional<PreviewResize>& resized) {
     if (!resized) {
         return;
     }
@@ -158,7 +152,8 @@ bool PreviewPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pageView_) {
         return filterPageViewEvent(event);
     }
-    if (watched == trackedWindow_ && event->type() == QEvent::Resize && !windowSize_) {
+    // A hidden panel is placed when it is next shown; the host refreshes it before showing.
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden()) {
         refresh();
     }
     return QWidget::eventFilter(watched, event);
@@ -237,7 +232,8 @@ void PreviewPanel::moveEvent(QMoveEvent* event) {
 
 void PreviewPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    raise();  // above the body's own widgets, also those made after the panel
+    refresh();  // the first placement waits for the body to be on screen
+    raise();    // above the body's own widgets, also those made after the panel
     followWithShadow();
 }
 

@@ -2,11 +2,13 @@
 // The floating receipt preview: a header to move it, the page view, two grips to resize it.
 // It keeps no data: every change goes to the PreviewPanelModel and refresh() re-reads it.
 
+#include "screen/preview/preview_geometry.h"
 #include "screen/preview/preview_panel_model.h"
 
 #include <QCursor>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 #include <optional>
 
@@ -23,24 +25,22 @@ class PreviewPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // `model` must outlive the panel. `parent` is the screen body the panel floats over. The
-    // constructor only reads the model; call refresh() (or setWindowSize()) once it is made.
+    // `model` must outlive the panel. `parent` is the screen body the panel floats over: its
+    // size bounds placement and resizing, and the panel follows its resizes by itself. The
+    // constructor only reads the model; call refresh() once it is made.
     explicit PreviewPanel(PreviewPanelModel& model, QWidget* parent = nullptr);
     ~PreviewPanel() override;
 
-    // The window size W × H that placement and resizing are bounded by. Until it is set the
-    // size of the panel's top-level window is used, and the panel follows that window's
-    // resizes by itself.
-    void setWindowSize(QSize window);
-    QSizeF windowSize() const;
+    // The size of the body the panel floats over (empty without a parent).
+    QSizeF bodySize() const;
 
-    // Re-reads the model: placement (the first refresh places the panel near the top-right
-    // corner and writes that to the model), size, document, cursor. Call it after every change
-    // of the model; calls made while it runs are ignored.
+    // Re-reads the model: placement (the first refresh while the body is on screen places the
+    // panel near the top-right corner and writes that to the model), size, document, cursor.
+    // Call it after every change of the model; calls made while it runs are ignored.
     void refresh();
 
-    // The position the panel is drawn at, from the last refresh.
-    QPointF displayedPosition() const { return displayed_; }
+    // Where and how large the panel is drawn, from the last refresh.
+    QRectF displayedRect() const { return displayed_; }
 
     PdfPageView* pageView() const { return pageView_; }
     PreviewHeader* header() const { return header_; }
@@ -63,6 +63,7 @@ private:
     void moveByHeader(QPointF delta);
     void resizeByLowerRight(QPointF delta);
     void resizeByLowerLeft(QPointF delta);
+    void applyResize(const std::optional<PreviewResize>& resized);
     void fitPage();
     void zoomInOneStep();
     void closePanel();
@@ -75,10 +76,8 @@ private:
     PreviewResizeGrip* lowerLeft_;
     PreviewResizeGrip* lowerRight_;
     QPointer<PreviewShadow> shadow_;
-    QPointer<QWidget> trackedWindow_;
     QCursor zoomInCursor_;
-    std::optional<QSize> windowSize_;
-    QPointF displayed_;
+    QRectF displayed_;
     bool refreshing_ = false;
     bool panning_ = false;
     QPointF lastPanPosition_;
