@@ -41,6 +41,7 @@ QCoro::Task<void> PdfTestPageState::_confirmRename() {
     const ConfirmedReceipt receipt{_currentFilePath, fileName, _selectedDate, _selectedVendor,
                                    _intakeGeneration};
     _currentFilePath.clear();
+    password_.clear();
     _showPdfPreview = false;
     Q_EMIT changed();
 

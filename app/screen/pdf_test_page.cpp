@@ -11,6 +11,7 @@
 #include "receipt_form.h"
 #include "save_folder_row.h"
 #include "ui/dialog_wait.h"
+#include "ui/password_dialog.h"
 #include "ui/prompt_dialog.h"
 #include "vendors/vendor_picker_dialog.h"
 
@@ -240,6 +241,19 @@ QCoro::Task<std::optional<QString>> PdfTestPage::pickVendor(
     vendors::VendorServices services{*platform_.preferences, *platform_.fileDialogs,
                                      *platform_.clock, messenger_, nullptr};
     co_return co_await vendors::VendorPickerDialog::show(this, services, vendorCounts);
+}
+
+QCoro::Task<std::optional<QString>> PdfTestPage::askPassword(QString fileName, bool wrongBefore) {
+    QPointer<ui::PasswordDialog> dialog = new ui::PasswordDialog(fileName, wrongBefore, this);
+    const int result = co_await ui::openAndWait(dialog.data());
+    if (!dialog) {
+        co_return std::nullopt;
+    }
+    dialog->deleteLater();
+    if (result != QDialog::Accepted) {
+        co_return std::nullopt;
+    }
+    co_return dialog->password();
 }
 
 void PdfTestPage::openSettings() {

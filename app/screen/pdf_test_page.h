@@ -57,6 +57,7 @@ public:
     QCoro::Task<bool> askChangeFolder() override;
     QCoro::Task<std::optional<QString>> pickVendor(
         QList<QPair<QString, qint64>> vendorCounts) override;
+    QCoro::Task<std::optional<QString>> askPassword(QString fileName, bool wrongBefore) override;
     void openSettings() override;
     void afterFirstFrame(std::function<void()> callback) override;
 

@@ -71,6 +71,7 @@ void PdfTestPageState::_resetState() {
     _extractedTextIsError = false;
     clearReceiptFields();
     _currentFilePath.clear();
+    password_.clear();
     Q_EMIT changed();
 }
 

@@ -117,6 +117,7 @@ public:
 
     // The preview panel's model.
     QString previewFilePath() const override { return _currentFilePath; }
+    QString previewPassword() const override { return password_; }
     QPointF previewOffset() const override { return _previewOffset; }
     void setPreviewOffset(QPointF offset) override;
     bool previewPlaced() const override { return _previewPlaced; }
@@ -153,6 +154,9 @@ private:
     // Raised by every intake that passes the extension test; an older read that finishes
     // after a newer one started drops its result.
     quint64 _intakeGeneration = 0;
+    // The password that opened the current receipt, kept in memory only while it is shown
+    // (the preview opens the file again); never logged or stored.
+    QString password_;
 };
 
 }  // namespace quillory::screen

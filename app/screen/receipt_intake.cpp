@@ -23,6 +23,7 @@ QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
 
     const quint64 generation = ++_intakeGeneration;
     _currentFilePath = path;
+    password_.clear();
     _isLoading = true;
     _extractedText = QStringLiteral("読み込み中...");
     _extractedTextIsError = false;
@@ -33,8 +34,23 @@ QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
     QPointer<PdfTestPageState> self(this);
     // No password on the first read. Built before the await, like the texts further down.
     const QString noPassword;
-    const reading::ReceiptReading result =
+    reading::ReceiptReading result =
         co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword);
+    // A protected PDF: ask for its password until it opens or the user gives up, who then
+    // sees why it could not be read.
+    bool wrongBefore = false;
+    while (self && generation == _intakeGeneration && result.passwordRequired && _ui != nullptr) {
+        const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
+        const std::optional<QString> password = co_await _ui->askPassword(fileName, wrongBefore);
+        if (!self || generation != _intakeGeneration || !password) {
+            break;
+        }
+        result = co_await QtConcurrent::run(&reading::readReceiptFile, path, *password);
+        if (self && !result.passwordRequired) {
+            password_ = *password;
+        }
+        wrongBefore = true;
+    }
     if (!self || generation != _intakeGeneration) {
         // A newer receipt arrived while this one was read: the screen shows that one.
         co_return;
@@ -49,6 +65,7 @@ void PdfTestPageState::applyReading(const reading::ReceiptReading& result) {
     if (result.state == reading::ReadState::Failed) {
         // Nothing was read that could be filed: no form and no preview for this file.
         _currentFilePath.clear();
+        password_.clear();
     }
     // The page is what the user reads the values off, above all when it holds no text.
     _showPdfPreview =

@@ -22,6 +22,9 @@ public:
     // The vendor picker over the screen; nullopt when closed without a choice.
     virtual QCoro::Task<std::optional<QString>> pickVendor(
         QList<QPair<QString, qint64>> vendorCounts) = 0;
+    // Asks for the password of the protected PDF `fileName`; `wrongBefore` says the last one
+    // was refused. nullopt when the user cancels.
+    virtual QCoro::Task<std::optional<QString>> askPassword(QString fileName, bool wrongBefore) = 0;
     // Shows the settings page above the receipt screen; does not wait for it.
     virtual void openSettings() = 0;
     // Runs `callback` once after the screen's first frame has been drawn.

@@ -51,7 +51,7 @@ TEST(PdfRenderPlan, renderedPart_matchesTheWholePagePixels) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
     test::writeReceiptPdf(path);
-    const LoadedPdf loaded = loadPdf(path, QThread::currentThread());
+    const LoadedPdf loaded = loadPdf(path, QString(), QThread::currentThread());
     ASSERT_TRUE(loaded.document);
     const QRectF page(QPointF(8, 8), loaded.pageSizes.at(0));
     const double scale = 3.0;

@@ -41,6 +41,18 @@ public:
         vendorAnswers.pop_front();
         co_return answer;
     }
+    // Passwords handed out in order; an empty queue answers "cancelled".
+    std::deque<std::optional<QString>> passwordAnswers;
+    std::vector<std::pair<QString, bool>> passwordAsks;  // file name, wrong before
+    QCoro::Task<std::optional<QString>> askPassword(QString fileName, bool wrongBefore) override {
+        passwordAsks.emplace_back(fileName, wrongBefore);
+        if (passwordAnswers.empty()) {
+            co_return std::nullopt;
+        }
+        auto answer = passwordAnswers.front();
+        passwordAnswers.pop_front();
+        co_return answer;
+    }
     void openSettings() override { ++settingsOpened; }
     void afterFirstFrame(std::function<void()> callback) override {
         firstFrame.push_back(std::move(callback));

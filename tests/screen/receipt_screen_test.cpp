@@ -16,12 +16,14 @@
 #include "screen/my_app.h"
 #include "screen/pdf_test_page.h"
 #include "screen/pdf_test_page_state.h"
+#include "screen/preview/pdf_page_view.h"
 #include "screen/preview/preview_header.h"
 #include "screen/preview/preview_panel.h"
 #include "screen/preview/preview_resize_grip.h"
 #include "screen/proposed_name_box.h"
 #include "screen/receipt_form.h"
 #include "screen/save_folder_row.h"
+#include "ui/password_dialog.h"
 #include "vendors/settings_screen.h"
 #include "vendors/vendor_picker_dialog.h"
 #include "widget_helpers.h"
@@ -636,6 +638,86 @@ TEST_F(ReceiptScreen, failedRead_isShownAsAnErrorWithNothingToFile) {
     EXPECT_TRUE(page().extractedTextArea()->showsError());
     pick(receipt(QStringLiteral("next.pdf"), QStringLiteral("2024年3月16日 合計 ¥600 OpenAI")));
     EXPECT_FALSE(page().extractedTextArea()->showsError());
+}
+
+// The password dialog over the screen, once it is shown; nullptr when none comes.
+ui::PasswordDialog* waitForPasswordDialog(QWidget& page) {
+    ui::PasswordDialog* found = nullptr;
+    waitUntil([&] {
+        for (ui::PasswordDialog* dialog : page.findChildren<ui::PasswordDialog*>()) {
+            if (dialog->isVisible()) {
+                found = dialog;
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+TEST_F(ReceiptScreen, protectedPdf_asksForThePasswordUntilItOpensAndFilesItAsItIs) {
+    const QString plain =
+        receipt(QStringLiteral("plain.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI"));
+    const QString locked = inbox.filePath(QStringLiteral("locked.pdf"));
+    const QString password = QStringLiteral("ひみつ-42");
+    test::writeEncryptedPdf(plain, locked, password);
+    QFile lockedFile(locked);
+    ASSERT_TRUE(lockedFile.open(QIODevice::ReadOnly));
+    const QByteArray lockedBytes = lockedFile.readAll();
+    lockedFile.close();
+
+    testing::internal::CaptureStderr();
+    fakes.fileDialogs->openAnswers.push_back(locked);
+    QTest::mouseClick(page().pickButton(), Qt::LeftButton);
+    ui::PasswordDialog* dialog = waitForPasswordDialog(page());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->wrongLabel()->isVisible());
+    EXPECT_EQ(dialog->passwordField()->echoMode(), QLineEdit::Password);
+    typeText(dialog->passwordField(), QStringLiteral("wrong"));
+    QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
+
+    // Refused: asked again, saying so.
+    ASSERT_TRUE(waitUntil([&] {
+        ui::PasswordDialog* again = waitForPasswordDialog(page());
+        return again != nullptr && again->wrongLabel()->isVisible();
+    }));
+    dialog = waitForPasswordDialog(page());
+    typeText(dialog->passwordField(), password);
+    QTest::keyClick(dialog->passwordField(), Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return form().isVisible(); }));
+    EXPECT_EQ(form().amountField()->text(), QStringLiteral("500"));
+    EXPECT_EQ(form().vendorField()->text(), QStringLiteral("OpenAI"));
+    // The preview opens the protected file too.
+    ASSERT_TRUE(waitUntil(
+        [&] { return page().previewPanel()->pageView()->status() == PdfPageView::Status::Ready; }));
+
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    const QString target = saveDir.filePath(QStringLiteral("2024/03/20240315_500_OpenAI.pdf"));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(target); }));
+    const std::string log = testing::internal::GetCapturedStderr();
+    QFile filed(target);
+    ASSERT_TRUE(filed.open(QIODevice::ReadOnly));
+    // Moved as it was: still encrypted, byte for byte.
+    EXPECT_EQ(filed.readAll(), lockedBytes);
+    EXPECT_EQ(log.find(password.toStdString()), std::string::npos);
+    EXPECT_EQ(log.find("wrong"), std::string::npos);
+}
+
+TEST_F(ReceiptScreen, protectedPdf_cancelledPasswordShowsWhyItCannotBeRead) {
+    const QString plain = receipt(QStringLiteral("p.pdf"), QStringLiteral("合計 ¥500"));
+    const QString locked = inbox.filePath(QStringLiteral("locked.pdf"));
+    test::writeEncryptedPdf(plain, locked, QStringLiteral("secret"));
+    fakes.fileDialogs->openAnswers.push_back(locked);
+    QTest::mouseClick(page().pickButton(), Qt::LeftButton);
+    ui::PasswordDialog* dialog = waitForPasswordDialog(page());
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return page().extractedTextArea()->showsError(); }));
+    EXPECT_EQ(page().extractedTextArea()->text(),
+              QStringLiteral("エラー: PDFを開くにはパスワードが必要です"));
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(QFile::exists(locked));
 }
 
 TEST_F(ReceiptScreen, smallestWindow_showsTheConfirmButtonWithoutScrolling) {

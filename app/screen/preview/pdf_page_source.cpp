@@ -6,8 +6,11 @@
 
 namespace quillory::screen {
 
-LoadedPdf loadPdf(const QString& path, QThread* owner) {
+LoadedPdf loadPdf(const QString& path, const QString& password, QThread* owner) {
     auto document = std::make_unique<QPdfDocument>();
+    if (!password.isEmpty()) {
+        document->setPassword(password);
+    }
     if (document->load(path) != QPdfDocument::Error::None || document->pageCount() <= 0) {
         return {};
     }

@@ -21,9 +21,10 @@ struct LoadedPdf {
     QList<QSizeF> pageSizes;  // in points
 };
 
-// Opens `path` and reads its page sizes. The document is handed to `owner`, the thread that
-// will delete it (through its event loop, so it may be released from any thread).
-LoadedPdf loadPdf(const QString& path, QThread* owner);
+// Opens `path` (with `password` when it is not empty) and reads its page sizes. The document
+// is handed to `owner`, the thread that will delete it (through its event loop, so it may be
+// released from any thread).
+LoadedPdf loadPdf(const QString& path, const QString& password, QThread* owner);
 
 // The page, or the part of it, that `render` describes, with its annotations; the page's
 // background stays transparent.

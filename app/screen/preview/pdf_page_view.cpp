@@ -45,11 +45,12 @@ QString PdfPageView::failureText() {
     return QStringLiteral("PDFを表示できません");
 }
 
-void PdfPageView::setFilePath(const QString& path) {
-    if (path == path_) {
+void PdfPageView::setFilePath(const QString& path, const QString& password) {
+    if (path == path_ && password == password_) {
         return;
     }
     path_ = path;
+    password_ = password;
     ++generation_;
     rendering_ = false;
     initialFitPending_ = false;
@@ -69,7 +70,7 @@ void PdfPageView::setFilePath(const QString& path) {
         applyLoaded(watcher->result(), generation);
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(loadPdf, path, thread()));
+    watcher->setFuture(QtConcurrent::run(loadPdf, path, password, thread()));
 }
 
 void PdfPageView::setStatus(Status status) {

@@ -31,8 +31,9 @@ public:
     ~PdfPageView() override;
 
     // The path is the view's identity: a different path starts afresh (initial view fits
-    // page 1); the same path keeps everything. An empty path shows nothing.
-    void setFilePath(const QString& path);
+    // page 1); the same path keeps everything. An empty path shows nothing. `password` opens a
+    // protected PDF; a new password for the same path opens it again.
+    void setFilePath(const QString& path, const QString& password = QString());
     QString filePath() const { return path_; }
     Status status() const { return status_; }
     PdfViewerController& controller() const { return controller_; }
@@ -80,6 +81,7 @@ private:
 
     PdfViewerController& controller_;
     QString path_;
+    QString password_;
     Status status_ = Status::Empty;
     std::shared_ptr<QPdfDocument> document_;
     PdfDocumentLayout layout_;

@@ -100,7 +100,7 @@ void PreviewPanel::refresh() {
     }
     displayed_ = displayedPreviewRect(model_.previewOffset(), model_.previewSize(), body);
     setGeometry(pixelRect(displayed_));
-    pageView_->setFilePath(model_.previewFilePath());
+    pageView_->setFilePath(model_.previewFilePath(), model_.previewPassword());
     pageView_->setCursor(model_.previewZoomed() ? QCursor(Qt::SizeAllCursor) : zoomInCursor_);
     followWithShadow();
 }

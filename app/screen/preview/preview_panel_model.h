@@ -15,6 +15,8 @@ public:
     virtual ~PreviewPanelModel() = default;
 
     virtual QString previewFilePath() const = 0;
+    // The password that opened a protected receipt; empty for the others.
+    virtual QString previewPassword() const { return {}; }
     virtual QPointF previewOffset() const = 0;
     virtual void setPreviewOffset(QPointF offset) = 0;
     virtual bool previewPlaced() const = 0;
