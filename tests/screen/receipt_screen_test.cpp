@@ -20,6 +20,7 @@
 #include "screen/preview/preview_header.h"
 #include "screen/preview/preview_panel.h"
 #include "screen/preview/preview_resize_grip.h"
+#include "screen/preview/preview_shadow.h"
 #include "screen/proposed_name_box.h"
 #include "screen/receipt_form.h"
 #include "screen/save_folder_row.h"
@@ -127,6 +128,10 @@ TEST_F(ReceiptScreen, receiptFromPickToFiledFile) {
     EXPECT_FALSE(form().isVisible());
     EXPECT_FALSE(page().proposedNameBox()->isVisible());
     EXPECT_FALSE(page().appBar()->previewToggle()->isVisible());
+    // Nothing of the preview shows before a receipt, its shadow included.
+    for (const PreviewShadow* shadow : page().findChildren<PreviewShadow*>()) {
+        EXPECT_FALSE(shadow->isVisible());
+    }
 
     pick(
         receipt(QStringLiteral("amazon.pdf"),

@@ -45,6 +45,9 @@ PreviewPanel::PreviewPanel(PreviewPanelModel& model, QWidget* parent)
     setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
     if (parent != nullptr) {
         shadow_ = new PreviewShadow(parent);
+        // Shown only with the panel: a sibling made before its parent is shown would
+        // otherwise appear with it, on its own, in the corner.
+        shadow_->hide();
     }
     pageView_->installEventFilter(this);
     connect(header_, &PreviewHeader::dragged, this, &PreviewPanel::moveByHeader);
