@@ -5,9 +5,9 @@
 // whole receipt screen (offscreen, 1400 × 900) shows the result, so its redraw is measured too.
 #include "filing/posix_file_system.h"
 #include "platform/platform.h"
-#include "screen/my_app.h"
-#include "screen/pdf_test_page.h"
-#include "screen/pdf_test_page_state.h"
+#include "screen/quillory_app.h"
+#include "screen/receipt_screen.h"
+#include "screen/receipt_screen_state.h"
 #include "services/service_registry.h"
 
 #include <QApplication>
@@ -66,21 +66,21 @@ int main(int argc, char** argv) {
     quillory::host::registerServices(
         platform,
         quillory::host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
-    std::unique_ptr<quillory::screen::MyApp> screen;
-    std::unique_ptr<quillory::screen::PdfTestPageState> bare;
+    std::unique_ptr<quillory::screen::QuilloryApp> screen;
+    std::unique_ptr<quillory::screen::ReceiptScreenState> bare;
     if (withView) {
         // A stored save folder keeps the first-run prompt away.
         QCoro::waitFor(
             platform.preferences->write(QStringLiteral("save_directory"), config.path()));
-        screen = std::make_unique<quillory::screen::MyApp>(
+        screen = std::make_unique<quillory::screen::QuilloryApp>(
             platform, std::make_shared<quillory::filing::PosixFileSystem>());
         screen->resize(1400, 900);
         screen->show();
     } else {
-        bare = std::make_unique<quillory::screen::PdfTestPageState>(
+        bare = std::make_unique<quillory::screen::ReceiptScreenState>(
             platform, std::make_shared<quillory::filing::PosixFileSystem>());
     }
-    quillory::screen::PdfTestPageState& state = withView ? screen->home().state() : *bare;
+    quillory::screen::ReceiptScreenState& state = withView ? screen->home().state() : *bare;
 
     StallProbe probe;
     QEventLoop loop;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     const double baseline = probe.stop();
 
     bool reading = false;
-    QObject::connect(&state, &quillory::screen::PdfTestPageState::changed, &loop, [&] {
+    QObject::connect(&state, &quillory::screen::ReceiptScreenState::changed, &loop, [&] {
         if (reading && !state._isLoading) {
             reading = false;
             loop.quit();

@@ -3,9 +3,9 @@
 // zooming and panning. `--grab FILE.png` also saves the window with the panel (and
 // FILE-zoomed.png).
 
+#include "preview/pdf_page_view.h"
+#include "preview/preview_panel.h"
 #include "receipt_pdf.h"
-#include "screen/preview/pdf_page_view.h"
-#include "screen/preview/preview_panel.h"
 #include "test_preview_model.h"
 
 #include <QApplication>
@@ -23,9 +23,9 @@
 
 namespace {
 
-using quillory::screen::PdfPageView;
-using quillory::screen::PdfViewerController;
-using quillory::screen::PreviewPanel;
+using quillory::preview::PdfPageView;
+using quillory::preview::PdfViewerController;
+using quillory::preview::PreviewPanel;
 
 // Milliseconds from setting `path` until a paint draws a rendered page.
 double firstPaintMs(quillory::test::TestPreviewModel& model, PreviewPanel& panel,

@@ -9,6 +9,18 @@ function(quillory_strict target)
     QT_NO_KEYWORDS)
 endfunction()
 
+# quillory_expose_folder(TARGET FOLDER)
+# Makes `#include "FOLDER/x.h"` work for TARGET and for whatever links it, and for nothing else.
+# The include root is a folder of the build tree that holds a single link, named FOLDER, to the
+# library's own source folder. A library therefore sees only its own headers and those of the
+# libraries it links: an include of a layer above does not compile.
+function(quillory_expose_folder target folder)
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${folder})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # quillory_add_test(NAME [WIDGETS] SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # Builds a GoogleTest program and registers each of its tests with ctest, with the offscreen
 # Qt platform so widget tests need no display. WIDGETS starts a QApplication instead of a

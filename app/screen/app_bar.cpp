@@ -1,8 +1,8 @@
 #include "app_bar.h"
 
-#include "color_scheme.h"
-#include "icons.h"
-#include "pdf_test_page_state.h"
+#include "receipt_screen_state.h"
+#include "ui/colors.h"
+#include "ui/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,13 +14,13 @@ QString appBarTitle(const QString& appVersion) {
     return QStringLiteral("Quillory v") + appVersion.section(u'+', 0, 0);
 }
 
-AppBar::AppBar(PdfTestPageState& state, QWidget* parent) : QFrame(parent), state_(state) {
+AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), state_(state) {
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#appBar { background: %1; }"
                                  "#appBar QToolButton { border: none; border-radius: 20px; }"
                                  "#appBar QToolButton:hover { background: rgba(0,0,0,0.08); }")
-                      .arg(colors::kInversePrimary.name()));
+                      .arg(ui::colors::kInversePrimary.name()));
     setFixedHeight(56);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 8, 0);
@@ -29,13 +29,13 @@ AppBar::AppBar(PdfTestPageState& state, QWidget* parent) : QFrame(parent), state
     QFont font = title_->font();
     font.setPixelSize(22);
     title_->setFont(font);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(colors::kOnSurface.name()));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::colors::kOnSurface.name()));
     preview_ = new QToolButton(this);
     preview_->setIconSize(QSize(24, 24));
     preview_->setFixedSize(40, 40);
     preview_->setCursor(Qt::PointingHandCursor);
     settings_ = new QToolButton(this);
-    settings_->setIcon(icons::icon(icons::Shape::Settings, colors::kOnSurface));
+    settings_->setIcon(ui::icons::icon(ui::icons::Shape::Settings, ui::colors::kOnSurface));
     settings_->setIconSize(QSize(24, 24));
     settings_->setFixedSize(40, 40);
     settings_->setToolTip(QStringLiteral("設定"));
@@ -53,9 +53,9 @@ void AppBar::refresh() {
     title_->setText(appBarTitle(state_._appVersion));
     preview_->setVisible(!state_._currentFilePath.isEmpty());
     const bool shown = state_._showPdfPreview;
-    preview_->setIcon(
-        icons::icon(shown ? icons::Shape::PdfDocumentFilled : icons::Shape::PdfDocumentOutlined,
-                    colors::kOnSurface));
+    preview_->setIcon(ui::icons::icon(
+        shown ? ui::icons::Shape::PdfDocumentFilled : ui::icons::Shape::PdfDocumentOutlined,
+        ui::colors::kOnSurface));
     preview_->setToolTip(shown ? QStringLiteral("領収書プレビューを隠す")
                                : QStringLiteral("領収書プレビューを表示"));
 }

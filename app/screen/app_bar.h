@@ -8,7 +8,7 @@ class QToolButton;
 
 namespace quillory::screen {
 
-class PdfTestPageState;
+class ReceiptScreenState;
 
 // "Quillory v" followed by the version before its first "+".
 QString appBarTitle(const QString& appVersion);
@@ -16,7 +16,7 @@ QString appBarTitle(const QString& appVersion);
 class AppBar : public QFrame {
     Q_OBJECT
 public:
-    AppBar(PdfTestPageState& state, QWidget* parent);
+    AppBar(ReceiptScreenState& state, QWidget* parent);
     void refresh();
 
     QLabel* title() const { return title_; }
@@ -24,7 +24,7 @@ public:
     QToolButton* settingsButton() const { return settings_; }
 
 private:
-    PdfTestPageState& state_;
+    ReceiptScreenState& state_;
     QLabel* title_;
     QToolButton* preview_;
     QToolButton* settings_;

@@ -1,8 +1,8 @@
 #include "app_main.h"
 
 #include "filing/posix_file_system.h"
-#include "my_app.h"
 #include "platform/log.h"
+#include "quillory_app.h"
 #include "ui/qt_translations.h"
 
 #include <QApplication>
@@ -15,9 +15,9 @@ void runApp(QMainWindow& window, platform::Platform& platform) {
         platform::logLine(QStringLiteral("Qtの日本語翻訳が見つかりません"));
     }
     QApplication::setPalette(applicationPalette());
-    window.setWindowTitle(QString::fromLatin1(MyApp::kTitle));
+    window.setWindowTitle(QString::fromLatin1(QuilloryApp::kTitle));
     window.setCentralWidget(
-        new MyApp(platform, std::make_shared<filing::PosixFileSystem>(), &window));
+        new QuilloryApp(platform, std::make_shared<filing::PosixFileSystem>(), &window));
 }
 
 }  // namespace quillory::screen

@@ -1,6 +1,7 @@
 #include "candidate_chip.h"
 
-#include "color_scheme.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,20 +13,11 @@ constexpr int kPaddingX = 14;
 constexpr qreal kBorder = 1.5;
 
 QFont chipFont(bool selected) {
-    QFont font = monospaceFont(14);
+    QFont font = ui::monospaceFont(14);
     font.setBold(selected);
     return font;
 }
 }  // namespace
-
-QFont monospaceFont(int pixelSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("monospace")});
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 CandidateChip::CandidateChip(bool selected, const QString& label, QWidget* parent)
     : QAbstractButton(parent), selected_(selected) {
@@ -69,15 +61,15 @@ void CandidateChip::paintEvent(QPaintEvent*) {
     const QRectF pill =
         QRectF(rect()).adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2);
     const qreal radius = std::min<qreal>(20.0, pill.height() / 2);
-    const QColor fill = selected_  ? colors::kPrimary
+    const QColor fill = selected_  ? ui::colors::kPrimary
                         : hovered_ ? QColor(0xE0, 0xE0, 0xE0)
                                    : QColor(0xEE, 0xEE, 0xEE);
-    const QColor frame = selected_ ? colors::kPrimary : QColor(0xBD, 0xBD, 0xBD);
+    const QColor frame = selected_ ? ui::colors::kPrimary : QColor(0xBD, 0xBD, 0xBD);
     painter.setPen(QPen(frame, kBorder));
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, radius, radius);
     if (hasFocus()) {
-        painter.setPen(QPen(selected_ ? QColor(Qt::white) : colors::kVendor, 1.5, Qt::DotLine));
+        painter.setPen(QPen(selected_ ? QColor(Qt::white) : ui::colors::kVendor, 1.5, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(pill.adjusted(2, 2, -2, -2), radius - 2, radius - 2);
     }

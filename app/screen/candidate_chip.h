@@ -30,7 +30,4 @@ private:
     bool hovered_ = false;
 };
 
-// The monospace family used for values (Japanese included).
-QFont monospaceFont(int pixelSize);
-
 }  // namespace quillory::screen

@@ -3,8 +3,8 @@
 #include "candidate_chip.h"
 #include "candidate_list_popup.h"
 #include "chip_fit.h"
-#include "color_scheme.h"
 #include "flow_layout.h"
+#include "ui/colors.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
@@ -44,7 +44,7 @@ CandidateChips::CandidateChips(QWidget* parent) : QWidget(parent) {
         QStringLiteral("#moreCandidates { border: 1.5px dashed #9E9E9E; border-radius: 17px;"
                        " padding: 0 14px; color: %1; background: transparent; }"
                        " #moreCandidates:hover, #moreCandidates:focus { background: #EEEEEE; }")
-            .arg(colors::kPrimary.name()));
+            .arg(ui::colors::kPrimary.name()));
     more_->hide();
     connect(more_, &QPushButton::clicked, this, &CandidateChips::openRest);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -1,6 +1,7 @@
 #include "candidate_list_popup.h"
 
 #include "candidate_chip.h"
+#include "ui/fonts.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -17,7 +18,7 @@ CandidateListPopup::CandidateListPopup(const QStringList& candidates, const QStr
     setWindowFlags(Qt::Popup);
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("candidateList"));
-    setFont(monospaceFont(14));
+    setFont(ui::monospaceFont(14));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     addItems(candidates);

@@ -2,8 +2,9 @@
 
 #include "busy_indicator.h"
 #include "candidate_chip.h"
-#include "color_scheme.h"
-#include "icons.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,7 +21,8 @@ ExtractedTextArea::ExtractedTextArea(QWidget* parent) : QFrame(parent) {
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(6);
     errorIcon_ = new QLabel(this);
-    errorIcon_->setPixmap(icons::icon(icons::Shape::Error, colors::kRequired).pixmap(24, 24));
+    errorIcon_->setPixmap(
+        ui::icons::icon(ui::icons::Shape::Error, ui::colors::kRequired).pixmap(24, 24));
     errorIcon_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     errorIcon_->setContentsMargins(0, 4, 0, 0);
     text_ = new QPlainTextEdit(this);
@@ -45,7 +47,7 @@ void ExtractedTextArea::applyLook(bool error) {
                                " border-radius: 8px; }"
                                "#extractedText QPlainTextEdit { background: transparent;"
                                " border: none; color: %1; }")
-                    .arg(colors::kRequired.name())
+                    .arg(ui::colors::kRequired.name())
               : QStringLiteral("#extractedText { background: #F5F5F5; border: 1px solid #BDBDBD;"
                                " border-radius: 8px; }"
                                "#extractedText QPlainTextEdit { background: transparent;"
@@ -55,7 +57,7 @@ void ExtractedTextArea::applyLook(bool error) {
         font.setPixelSize(15);
         text_->setFont(font);
     } else {
-        text_->setFont(monospaceFont(12));
+        text_->setFont(ui::monospaceFont(12));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "proposed_name_box.h"
 
 #include "candidate_chip.h"
+#include "ui/fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ ProposedNameBox::ProposedNameBox(QWidget* parent) : QFrame(parent) {
     name_ = new QLineEdit(this);
     name_->setReadOnly(true);
     name_->setFocusPolicy(Qt::ClickFocus);
-    QFont large = monospaceFont(17);
+    QFont large = ui::monospaceFont(17);
     large.setBold(true);
     name_->setFont(large);
     column->addWidget(heading);

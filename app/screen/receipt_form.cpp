@@ -2,9 +2,10 @@
 
 #include "candidate_chip.h"
 #include "candidate_chips.h"
-#include "color_scheme.h"
-#include "icons.h"
-#include "pdf_test_page_state.h"
+#include "receipt_screen_state.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ QLabel* heading(QWidget* parent) {
 QLabel* hint(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(colors::kRequired.name()));
+        QStringLiteral("color: %1; font-size: 12px;").arg(ui::colors::kRequired.name()));
     label->setTextFormat(Qt::PlainText);
     label->hide();
     return label;
@@ -84,7 +85,7 @@ QString fieldStyle(const QColor* alert) {
     const QString normal = QStringLiteral("1px solid #9E9E9E");
     const QString focused = alert != nullptr
                                 ? QStringLiteral("2px solid %1").arg(alert->name())
-                                : QStringLiteral("2px solid %1").arg(colors::kPrimary.name());
+                                : QStringLiteral("2px solid %1").arg(ui::colors::kPrimary.name());
     const QString idle =
         alert != nullptr ? QStringLiteral("2px solid %1").arg(alert->name()) : normal;
     return QStringLiteral(
@@ -99,14 +100,15 @@ QLineEdit* field(QWidget* parent, bool monospace) {
     edit->setClearButtonEnabled(false);
     edit->setMinimumHeight(34);
     if (monospace) {
-        edit->setFont(monospaceFont(15));
+        edit->setFont(ui::monospaceFont(15));
     }
     return edit;
 }
 
 }  // namespace
 
-ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(parent), state_(state) {
+ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
+    : QFrame(parent), state_(state) {
     setObjectName(QStringLiteral("receiptForm"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
@@ -132,15 +134,16 @@ ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(pare
     vendor_ = field(this, false);
     vendorHint_ = hint(this);
     pick_ = new QPushButton(QStringLiteral("候補"), this);
-    pick_->setIcon(icons::icon(icons::Shape::Search, colors::kPrimary));
+    pick_->setIcon(ui::icons::icon(ui::icons::Shape::Search, ui::colors::kPrimary));
     pick_->setCursor(Qt::PointingHandCursor);
     pick_->setMinimumHeight(34);
     pick_->setLayoutDirection(Qt::LeftToRight);
     pick_->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; color: %1; }")
-                             .arg(colors::kPrimary.name()));
+                             .arg(ui::colors::kPrimary.name()));
     // The drop-down arrow stands after the word, as a menu button's would.
     auto* arrow = new QLabel(pick_);
-    arrow->setPixmap(icons::icon(icons::Shape::DropDown, colors::kPrimary).pixmap(16, 16));
+    arrow->setPixmap(
+        ui::icons::icon(ui::icons::Shape::DropDown, ui::colors::kPrimary).pixmap(16, 16));
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     pick_->setText(QStringLiteral("候補    "));
     auto* pickRow = new QHBoxLayout(pick_);
@@ -156,7 +159,7 @@ ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(pare
     memo_->setStyleSheet(fieldStyle(nullptr));
 
     confirm_ = new QPushButton(QStringLiteral("この名前で確定する"), this);
-    confirm_->setIcon(icons::icon(icons::Shape::CheckCircle, Qt::white));
+    confirm_->setIcon(ui::icons::icon(ui::icons::Shape::CheckCircle, Qt::white));
     confirm_->setIconSize(QSize(20, 20));
     confirm_->setMinimumHeight(42);
     confirm_->setCursor(Qt::PointingHandCursor);
@@ -169,7 +172,7 @@ ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(pare
                        " border-radius: 8px; padding: 8px; }"
                        " QPushButton:disabled { background: #BDBDBD; color: #F5F5F5; }"
                        " QPushButton:hover:!disabled { background: %2; }")
-            .arg(colors::kPrimary.name(), colors::kPrimary.darker(115).name()));
+            .arg(ui::colors::kPrimary.name(), ui::colors::kPrimary.darker(115).name()));
 
     column->addWidget(dateHeading_);
     column->addWidget(dateChips_);
@@ -193,10 +196,10 @@ ReceiptForm::ReceiptForm(PdfTestPageState& state, QWidget* parent) : QFrame(pare
     column->addSpacing(8);
     column->addWidget(confirm_);
 
-    bind(date_, state_._dateController, &PdfTestPageState::onDateEdited);
-    bind(amount_, state_._amountController, &PdfTestPageState::onAmountEdited);
-    bind(vendor_, state_._vendorController, &PdfTestPageState::onVendorEdited);
-    bind(memo_, state_._memoController, &PdfTestPageState::onMemoEdited);
+    bind(date_, state_._dateController, &ReceiptScreenState::onDateEdited);
+    bind(amount_, state_._amountController, &ReceiptScreenState::onAmountEdited);
+    bind(vendor_, state_._vendorController, &ReceiptScreenState::onVendorEdited);
+    bind(memo_, state_._memoController, &ReceiptScreenState::onMemoEdited);
     connect(pick_, &QPushButton::clicked, this, [this] { state_.launch(state_.pickVendor()); });
     connect(dateChips_, &CandidateChips::chosen, this,
             [this](const QString& date) { state_.selectDate(date); });
@@ -239,7 +242,7 @@ void ReceiptForm::updateTabOrder() {
 }
 
 void ReceiptForm::bind(QLineEdit* edit, TextFieldController& controller,
-                       void (PdfTestPageState::*onEdited)(const QString&, int)) {
+                       void (ReceiptScreenState::*onEdited)(const QString&, int)) {
     edit->setText(controller.text());
     connect(&controller, &TextFieldController::changed, edit, [edit, &controller] {
         if (edit->text() != controller.text()) {
@@ -267,13 +270,13 @@ void ReceiptForm::refresh() {
     const QString amountProblem = state_.amountProblem();
     const QString vendorProblem = state_.vendorProblem();
     date_->setStyleSheet(
-        fieldStyle(date.isEmpty() || !dateProblem.isEmpty() ? &colors::kRequired : nullptr));
+        fieldStyle(date.isEmpty() || !dateProblem.isEmpty() ? &ui::colors::kRequired : nullptr));
     amount_->setStyleSheet(fieldStyle(amount.isEmpty() || !amountProblem.isEmpty()
-                                          ? &colors::kRequired
-                                      : state_._isAmountZero() ? &colors::kZero
+                                          ? &ui::colors::kRequired
+                                      : state_._isAmountZero() ? &ui::colors::kZero
                                                                : nullptr));
-    vendor_->setStyleSheet(fieldStyle(!vendorProblem.isEmpty() ? &colors::kRequired
-                                      : vendor.isEmpty()       ? &colors::kVendor
+    vendor_->setStyleSheet(fieldStyle(!vendorProblem.isEmpty() ? &ui::colors::kRequired
+                                      : vendor.isEmpty()       ? &ui::colors::kVendor
                                                                : nullptr));
     showHint(dateHint_, dateProblem);
     showHint(amountHint_, amountProblem);

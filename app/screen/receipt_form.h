@@ -11,7 +11,7 @@ class QPushButton;
 namespace quillory::screen {
 
 class CandidateChips;
-class PdfTestPageState;
+class ReceiptScreenState;
 class TextFieldController;
 
 // Headings and placeholders, which carry the form's colour code.
@@ -25,7 +25,7 @@ QString vendorPlaceholder(const QString& selectedVendor);
 class ReceiptForm : public QFrame {
     Q_OBJECT
 public:
-    ReceiptForm(PdfTestPageState& state, QWidget* parent);
+    ReceiptForm(ReceiptScreenState& state, QWidget* parent);
     void refresh();
     // Rows of chips each candidate list may take before the rest goes behind "ほか N 件".
     void setChipRows(int rows);
@@ -53,10 +53,10 @@ protected:
 
 private:
     void bind(QLineEdit* field, TextFieldController& controller,
-              void (PdfTestPageState::*onEdited)(const QString&, int));
+              void (ReceiptScreenState::*onEdited)(const QString&, int));
     void updateTabOrder();
 
-    PdfTestPageState& state_;
+    ReceiptScreenState& state_;
     QLabel* dateHeading_;
     CandidateChips* dateChips_;
     QLineEdit* date_;

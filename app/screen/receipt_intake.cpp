@@ -1,8 +1,8 @@
 // Taking a receipt in: the extension test on the UI thread, the read and the analysis in one
 // worker call, and one update with the result.
-#include "pdf_test_page_state.h"
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "receipt_screen_state.h"
 #include "receipt_ui.h"
 
 #include <QCoro/QCoroFuture>
@@ -10,7 +10,7 @@
 
 namespace quillory::screen {
 
-QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
+QCoro::Task<void> ReceiptScreenState::_processPdfFile(QString path) {
     if (_ui != nullptr) {
         _ui->hideMessage();
     }
@@ -31,7 +31,7 @@ QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
     Q_EMIT changed();
 
     // The state lives as long as the screen; it can only go when the app closes mid-read.
-    QPointer<PdfTestPageState> self(this);
+    QPointer<ReceiptScreenState> self(this);
     // No password on the first read. Built before the await, like the texts further down.
     const QString noPassword;
     reading::ReceiptReading result =
@@ -58,7 +58,7 @@ QCoro::Task<void> PdfTestPageState::_processPdfFile(QString path) {
     applyReading(result);
 }
 
-void PdfTestPageState::applyReading(const reading::ReceiptReading& result) {
+void ReceiptScreenState::applyReading(const reading::ReceiptReading& result) {
     _isLoading = false;
     _extractedText = result.shownText;
     _extractedTextIsError = result.state == reading::ReadState::Failed;
@@ -83,8 +83,8 @@ void PdfTestPageState::applyReading(const reading::ReceiptReading& result) {
     Q_EMIT changed();
 }
 
-QCoro::Task<void> PdfTestPageState::_extractTextFromPdf() {
-    QPointer<PdfTestPageState> self(this);
+QCoro::Task<void> ReceiptScreenState::_extractTextFromPdf() {
+    QPointer<ReceiptScreenState> self(this);
     std::optional<QString> chosen;
     // Built before the await: g++ 12 cannot keep QStringLiteral temporaries across it.
     const QStringList extensions(QString::fromLatin1("pdf"));
@@ -101,7 +101,7 @@ QCoro::Task<void> PdfTestPageState::_extractTextFromPdf() {
     co_await _processPdfFile(*chosen);
 }
 
-QCoro::Task<void> PdfTestPageState::onFilesDropped(QStringList paths) {
+QCoro::Task<void> ReceiptScreenState::onFilesDropped(QStringList paths) {
     if (paths.isEmpty()) {
         co_return;
     }
@@ -110,11 +110,11 @@ QCoro::Task<void> PdfTestPageState::onFilesDropped(QStringList paths) {
     co_await _processPdfFile(first);
 }
 
-void PdfTestPageState::onDragEntered() const {
+void ReceiptScreenState::onDragEntered() const {
     platform::logLine(QStringLiteral("ドラッグ進入"));
 }
 
-void PdfTestPageState::onDragExited() const {
+void ReceiptScreenState::onDragExited() const {
     platform::logLine(QStringLiteral("ドラッグ退出"));
 }
 

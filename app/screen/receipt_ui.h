@@ -2,7 +2,7 @@
 // What the receipt screen's state asks of the window it is shown in: message bars, the
 // save-folder dialogs, the vendor picker, the settings page and the first frame.
 
-#include "message_bar.h"
+#include "ui/message_bar.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -13,7 +13,7 @@
 
 namespace quillory::screen {
 
-class ReceiptUi : public Messenger {
+class ReceiptUi : public ui::Messenger {
 public:
     // The first-run prompt: completes when it has closed, however it closed.
     virtual QCoro::Task<void> showFirstRunFolderDialog() = 0;

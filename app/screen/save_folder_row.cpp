@@ -1,9 +1,10 @@
 #include "save_folder_row.h"
 
 #include "candidate_chip.h"
-#include "color_scheme.h"
-#include "icons.h"
-#include "pdf_test_page_state.h"
+#include "receipt_screen_state.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@
 
 namespace quillory::screen {
 
-SaveFolderRow::SaveFolderRow(PdfTestPageState& state, QWidget* parent)
+SaveFolderRow::SaveFolderRow(ReceiptScreenState& state, QWidget* parent)
     : QFrame(parent), state_(state) {
     setObjectName(QStringLiteral("saveFolderRow"));
     setAttribute(Qt::WA_StyledBackground);
@@ -24,7 +25,8 @@ SaveFolderRow::SaveFolderRow(PdfTestPageState& state, QWidget* parent)
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(8);
     auto* icon = new QLabel(this);
-    icon->setPixmap(icons::icon(icons::Shape::Folder, QColor(0xFF, 0xA0, 0x00)).pixmap(20, 20));
+    icon->setPixmap(
+        ui::icons::icon(ui::icons::Shape::Folder, QColor(0xFF, 0xA0, 0x00)).pixmap(20, 20));
     auto* label = new QLabel(QStringLiteral("保存先:"), this);
     QFont bold = label->font();
     bold.setBold(true);
@@ -47,9 +49,9 @@ SaveFolderRow::SaveFolderRow(PdfTestPageState& state, QWidget* parent)
 void SaveFolderRow::refresh() {
     const bool set = !state_._saveDirectory.isEmpty();
     if (set) {
-        folder_->setFont(monospaceFont(12));
-        folder_->setStyleSheet(
-            QStringLiteral("color: %1; text-decoration: underline;").arg(colors::kPrimary.name()));
+        folder_->setFont(ui::monospaceFont(12));
+        folder_->setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;")
+                                   .arg(ui::colors::kPrimary.name()));
         folder_->setToolTip(QStringLiteral("保存先フォルダを開く"));
         folder_->setCursor(Qt::PointingHandCursor);
     } else {

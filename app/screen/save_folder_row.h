@@ -8,12 +8,12 @@ class QPushButton;
 
 namespace quillory::screen {
 
-class PdfTestPageState;
+class ReceiptScreenState;
 
 class SaveFolderRow : public QFrame {
     Q_OBJECT
 public:
-    SaveFolderRow(PdfTestPageState& state, QWidget* parent);
+    SaveFolderRow(ReceiptScreenState& state, QWidget* parent);
     void refresh();
 
     QLabel* folderLabel() const { return folder_; }
@@ -26,7 +26,7 @@ protected:
 private:
     void showFolderText();
 
-    PdfTestPageState& state_;
+    ReceiptScreenState& state_;
     QLabel* folder_;
     QPushButton* change_;
 };

@@ -1,7 +1,7 @@
 // Loading, counting and saving the vendor history through the preferences.
-#include "pdf_test_page_state.h"
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "receipt_screen_state.h"
 
 namespace quillory::screen {
 
@@ -9,8 +9,8 @@ namespace {
 const QString kHistoryKey = QStringLiteral("vendor_history");
 }
 
-QCoro::Task<void> PdfTestPageState::_loadVendorHistory() {
-    QPointer<PdfTestPageState> self(this);
+QCoro::Task<void> ReceiptScreenState::_loadVendorHistory() {
+    QPointer<ReceiptScreenState> self(this);
     std::optional<QString> stored;
     try {
         stored = co_await _platform.preferences->read(kHistoryKey);
@@ -29,7 +29,7 @@ QCoro::Task<void> PdfTestPageState::_loadVendorHistory() {
     Q_EMIT changed();
 }
 
-void PdfTestPageState::_addToHistory(const QString& vendor) {
+void ReceiptScreenState::_addToHistory(const QString& vendor) {
     if (vendor.isEmpty()) {
         return;
     }
@@ -38,13 +38,13 @@ void PdfTestPageState::_addToHistory(const QString& vendor) {
     launch(_saveVendorHistory());
 }
 
-QCoro::Task<void> PdfTestPageState::_saveVendorHistory() {
+QCoro::Task<void> ReceiptScreenState::_saveVendorHistory() {
     // Encoded now, so the save writes the history as it was when it started.
     const QString text = reading::encodeVendorHistory(_vendorHistory);
     co_await _platform.preferences->write(kHistoryKey, text);
 }
 
-QList<QPair<QString, qint64>> PdfTestPageState::vendorCounts() const {
+QList<QPair<QString, qint64>> ReceiptScreenState::vendorCounts() const {
     QList<QPair<QString, qint64>> counts;
     counts.reserve(static_cast<qsizetype>(_vendorHistory.size()));
     for (const auto& [name, record] : _vendorHistory) {

@@ -14,7 +14,7 @@ void report(const FavoriteFlowContext& context, const QString& text, bool succes
     if (!context.screen) {
         return;
     }
-    screen::MessageBar bar;
+    ui::MessageBar bar;
     bar.text = text;
     bar.duration = success ? 2s : 4s;
     context.messenger.showMessage(std::move(bar));

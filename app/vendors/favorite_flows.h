@@ -18,7 +18,7 @@ struct FavoriteFlowContext {
     FavoriteVendorsStorage storage;  // a copy: the screen's own may be gone when a step ends
     platform::FileDialogs& fileDialogs;
     platform::Clock& clock;
-    screen::Messenger& messenger;
+    ui::Messenger& messenger;
     FavoritePrompts& prompts;  // used only while `screen` is alive
     QPointer<QObject> screen;  // the screen's state; null once the screen has closed
 };

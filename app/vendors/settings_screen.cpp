@@ -1,6 +1,6 @@
 #include "settings_screen.h"
 
-#include "screen/color_scheme.h"
+#include "ui/colors.h"
 #include "vendors/vendor_icons.h"
 #include "vendors/vendor_tile.h"
 #include "vendors/widget_prompts.h"
@@ -19,7 +19,7 @@ namespace quillory::vendors {
 namespace {
 
 // The app's primary colour, so these screens match the receipt screen.
-const QColor& kPrimary = screen::colors::kPrimary;
+const QColor& kPrimary = ui::colors::kPrimary;
 const QColor kGrey(0x61, 0x61, 0x61);
 
 QLabel* heading(const QString& text, double scale, QWidget* parent) {
@@ -130,7 +130,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
             "QPushButton { background: transparent; color: %1; border: 1px solid %1;"
             " border-radius: 6px; padding: 7px 12px; }"
             "QPushButton:hover { background-color: %2; }")
-            .arg(kPrimary.name(), screen::colors::kPrimaryContainer.name());
+            .arg(kPrimary.name(), ui::colors::kPrimaryContainer.name());
     exportButton->setStyleSheet(outlined);
     importButton->setStyleSheet(outlined);
     auto* buttons = new QHBoxLayout;

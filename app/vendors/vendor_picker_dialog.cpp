@@ -1,6 +1,6 @@
 #include "vendor_picker_dialog.h"
 
-#include "screen/color_scheme.h"
+#include "ui/colors.h"
 #include "ui/dialog_wait.h"
 #include "vendors/builtin_vendors.h"
 #include "vendors/vendor_icons.h"
@@ -22,7 +22,7 @@ namespace {
 
 const QColor kGrey(0x75, 0x75, 0x75);
 // The app's primary colour, so these screens match the receipt screen.
-const QColor& kPrimary = screen::colors::kPrimary;
+const QColor& kPrimary = ui::colors::kPrimary;
 
 QLabel* sectionHeader(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/file_dialogs.h"
 #include "platform/preferences.h"
-#include "screen/message_bar.h"
+#include "ui/message_bar.h"
 #include "vendors/favorite_prompts.h"
 
 namespace quillory::vendors {
@@ -14,7 +14,7 @@ struct VendorServices {
     platform::Preferences& preferences;
     platform::FileDialogs& fileDialogs;
     platform::Clock& clock;
-    screen::Messenger& messenger;
+    ui::Messenger& messenger;
     // nullptr: the screen asks with its own dialogs. Tests pass a fake.
     FavoritePrompts* prompts = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "screen/preview/pdf_page_view.h"
+#include "preview/pdf_page_view.h"
 
 #include "receipt_pdf.h"
 #include "run_async.h"
@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace quillory::screen {
+namespace quillory::preview {
 namespace {
 
 using test::waitUntil;
@@ -158,4 +158,4 @@ TEST_F(PdfPageViewTest, loadedBeforeHavingASize_fitsPageOneOnFirstResize) {
 }
 
 }  // namespace
-}  // namespace quillory::screen
+}  // namespace quillory::preview

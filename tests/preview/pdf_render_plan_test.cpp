@@ -1,7 +1,7 @@
-#include "screen/preview/pdf_render_plan.h"
+#include "preview/pdf_render_plan.h"
 
+#include "preview/pdf_page_source.h"
 #include "receipt_pdf.h"
-#include "screen/preview/pdf_page_source.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-namespace quillory::screen {
+namespace quillory::preview {
 namespace {
 
 TEST(PdfRenderPlan, wholePage_coversThePageAtTheScale) {
@@ -74,4 +74,4 @@ TEST(PdfRenderPlan, renderedPart_matchesTheWholePagePixels) {
 }
 
 }  // namespace
-}  // namespace quillory::screen
+}  // namespace quillory::preview

@@ -1,11 +1,11 @@
-#include "screen/preview/pdf_viewer_controller.h"
+#include "preview/pdf_viewer_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <QObject>
 #include <QSignalSpy>
 
-namespace quillory::screen {
+namespace quillory::preview {
 namespace {
 
 // Two pages of 300 × 400 points: document 316 × 824 with the margins.
@@ -137,4 +137,4 @@ TEST(PdfViewerController, detach_onlyByTheViewAttachedLast) {
 }
 
 }  // namespace
-}  // namespace quillory::screen
+}  // namespace quillory::preview

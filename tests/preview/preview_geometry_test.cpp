@@ -1,10 +1,10 @@
-#include "screen/preview/preview_geometry.h"
+#include "preview/preview_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-namespace quillory::screen {
+namespace quillory::preview {
 namespace {
 
 void expectPoint(QPointF actual, QPointF expected) {
@@ -200,4 +200,4 @@ TEST(PreviewGeometry, lowerLeftResize_keepsTheRightEdgeAndTheDrawnTop) {
 }
 
 }  // namespace
-}  // namespace quillory::screen
+}  // namespace quillory::preview

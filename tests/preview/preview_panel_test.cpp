@@ -1,11 +1,11 @@
-#include "screen/preview/preview_panel.h"
+#include "preview/preview_panel.h"
 
+#include "preview/elided_label.h"
+#include "preview/pdf_page_view.h"
+#include "preview/preview_header.h"
+#include "preview/preview_resize_grip.h"
 #include "receipt_pdf.h"
 #include "run_async.h"
-#include "screen/preview/elided_label.h"
-#include "screen/preview/pdf_page_view.h"
-#include "screen/preview/preview_header.h"
-#include "screen/preview/preview_resize_grip.h"
 #include "test_preview_model.h"
 #include "widget_helpers.h"
 
@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace quillory::screen {
+namespace quillory::preview {
 namespace {
 
 using test::dragAlong;
@@ -380,4 +380,4 @@ TEST_F(PreviewPanelTest, bodySmallerThanTheMinimum_keepsTheHeaderButtonsInReach)
 }
 
 }  // namespace
-}  // namespace quillory::screen
+}  // namespace quillory::preview

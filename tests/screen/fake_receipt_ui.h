@@ -10,7 +10,7 @@ namespace quillory::test {
 
 class FakeReceiptUi : public screen::ReceiptUi {
 public:
-    std::vector<screen::MessageBar> messages;
+    std::vector<ui::MessageBar> messages;
     int hides = 0;
     int firstRunDialogs = 0;
     int changeDialogs = 0;
@@ -21,7 +21,7 @@ public:
     // Callbacks waiting for the first frame; run them with runFirstFrame().
     std::vector<std::function<void()>> firstFrame;
 
-    void showMessage(screen::MessageBar bar) override { messages.push_back(std::move(bar)); }
+    void showMessage(ui::MessageBar bar) override { messages.push_back(std::move(bar)); }
     void hideMessage() override { ++hides; }
     QCoro::Task<void> showFirstRunFolderDialog() override {
         ++firstRunDialogs;

@@ -5,7 +5,7 @@
 #include "filing/posix_file_system.h"
 #include "pdf_fixtures.h"
 #include "run_async.h"
-#include "screen/pdf_test_page_state.h"
+#include "screen/receipt_screen_state.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -44,7 +44,7 @@ protected:
     void SetUp() override { state.setUi(&ui); }
     test::FakePlatform fakes;
     test::FakeReceiptUi ui;
-    PdfTestPageState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+    ReceiptScreenState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
 };
 
 TEST_F(SaveFolder, storedPath_isRestoredWithItsBookmark) {
@@ -112,7 +112,7 @@ TEST_F(SaveFolder, chooserFailure_isLoggedAndShownWithoutNewPrompt) {
     LogCapture log;
     runAsync(state._selectSaveDirectory(true));
     EXPECT_EQ(ui.lastText(), QStringLiteral("フォルダ選択でエラーが発生しました: no portal"));
-    EXPECT_EQ(ui.messages.back().kind, MessageBar::Kind::Plain);
+    EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Plain);
     EXPECT_NE(log.take().find("getDirectoryPath エラー: no portal\n"), std::string::npos);
     EXPECT_EQ(ui.firstRunDialogs, 1);
 }
@@ -189,8 +189,8 @@ TEST_F(Confirm, receipt_landsInItsMonthFolderAndIsCounted) {
     ASSERT_EQ(state._vendorHistory.size(), 1u);
     EXPECT_EQ(state._vendorHistory[0].second.count, 1);
     ASSERT_FALSE(ui.messages.empty());
-    const MessageBar& bar = ui.messages.back();
-    EXPECT_EQ(bar.kind, MessageBar::Kind::Success);
+    const ui::MessageBar& bar = ui.messages.back();
+    EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Success);
     EXPECT_EQ(bar.text, QStringLiteral("20240315_コピー用紙_1100_Amazon.pdf として保存しました!"));
     EXPECT_EQ(bar.detail, QStringLiteral("保存先: 2024/03/"));
     EXPECT_EQ(bar.actionLabel, QStringLiteral("📁 開く"));
@@ -243,7 +243,7 @@ TEST_F(Confirm, noSaveFolder_showsMessageAndDetachesTheReceipt) {
     state._showPdfPreview = true;
     runAsync(state._confirmRename());
     EXPECT_EQ(ui.lastText(), QStringLiteral("保存先フォルダが設定されていません"));
-    EXPECT_EQ(ui.messages.back().kind, MessageBar::Kind::Error);
+    EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
     EXPECT_TRUE(state._currentFilePath.isEmpty());
     EXPECT_FALSE(state._showPdfPreview);
     EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
@@ -272,7 +272,7 @@ TEST_F(Confirm, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays) {
         runAsync(state._confirmRename());
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("リネーム失敗: ")));
         EXPECT_GT(ui.lastText().size(), QStringLiteral("リネーム失敗: ").size());
-        EXPECT_EQ(ui.messages.back().kind, MessageBar::Kind::Error);
+        EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
         EXPECT_TRUE(QFile::exists(source));
         EXPECT_TRUE(
             QDir(saveDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -423,7 +423,7 @@ TEST_F(Confirm, openSaveDirectory_reportsExitCodeAndStartFailure) {
     EXPECT_EQ(ui.messages[1].text,
               QStringLiteral("フォルダを開けませんでした: xdg-open not found"));
     EXPECT_EQ(ui.messages[1].duration, std::chrono::milliseconds(4000));
-    EXPECT_EQ(ui.messages[1].kind, MessageBar::Kind::Plain);
+    EXPECT_EQ(ui.messages[1].kind, ui::MessageBar::Kind::Plain);
 }
 
 TEST_F(Confirm, openSaveDirectory_bracketsAccess) {

@@ -5,7 +5,7 @@
 #include "pdf_fixtures.h"
 #include "reading/receipt_reading.h"
 #include "run_async.h"
-#include "screen/pdf_test_page_state.h"
+#include "screen/receipt_screen_state.h"
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -37,7 +37,7 @@ protected:
     QTemporaryDir dir;
     test::FakePlatform fakes;
     test::FakeReceiptUi ui;
-    PdfTestPageState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+    ReceiptScreenState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
 };
 
 TEST_F(IntakeState, start_isWaitingWithThePrompt) {
@@ -248,7 +248,7 @@ TEST_F(IntakeState, resetState_returnsToWaitingAndKeepsPreviewFlag) {
 TEST_F(IntakeState, showError_isARedBar) {
     state._showError(QStringLiteral("失敗"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].kind, MessageBar::Kind::Error);
+    EXPECT_EQ(ui.messages[0].kind, ui::MessageBar::Kind::Error);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("失敗"));
     EXPECT_EQ(ui.messages[0].duration, std::chrono::milliseconds(4000));
 }
@@ -256,7 +256,7 @@ TEST_F(IntakeState, showError_isARedBar) {
 TEST_F(IntakeState, version_isLoadedFromPackageInfo) {
     runAsync(state._loadAppVersion());
     EXPECT_EQ(state._appVersion, QStringLiteral("1.4.2+17"));
-    PdfTestPageState other{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+    ReceiptScreenState other{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
     fakes.packageInfo->fail = true;
     runAsync(other._loadAppVersion());
     EXPECT_TRUE(other._appVersion.isEmpty());

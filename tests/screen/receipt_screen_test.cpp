@@ -1,29 +1,29 @@
 // The real receipt screen, driven offscreen like a user would: pick or drop a receipt, read
 // the proposals, correct them, confirm, and see the file filed.
+#include "screen/receipt_screen.h"
 #include "fake_platform.h"
 #include "filing/posix_file_system.h"
 #include "pdf_fixtures.h"
+#include "preview/pdf_page_view.h"
+#include "preview/preview_header.h"
+#include "preview/preview_panel.h"
+#include "preview/preview_resize_grip.h"
+#include "preview/preview_shadow.h"
 #include "reading/receipt_reading.h"
 #include "run_async.h"
 #include "screen/app_bar.h"
 #include "screen/candidate_chip.h"
 #include "screen/candidate_chips.h"
 #include "screen/candidate_list_popup.h"
-#include "screen/color_scheme.h"
 #include "screen/drop_area.h"
 #include "screen/extracted_text_area.h"
-#include "screen/message_bar_host.h"
-#include "screen/my_app.h"
-#include "screen/pdf_test_page.h"
-#include "screen/pdf_test_page_state.h"
-#include "screen/preview/pdf_page_view.h"
-#include "screen/preview/preview_header.h"
-#include "screen/preview/preview_panel.h"
-#include "screen/preview/preview_resize_grip.h"
-#include "screen/preview/preview_shadow.h"
 #include "screen/proposed_name_box.h"
+#include "screen/quillory_app.h"
 #include "screen/receipt_form.h"
+#include "screen/receipt_screen_state.h"
 #include "screen/save_folder_row.h"
+#include "ui/colors.h"
+#include "ui/message_bar_host.h"
 #include "ui/password_dialog.h"
 #include "vendors/settings_screen.h"
 #include "vendors/vendor_picker_dialog.h"
@@ -72,13 +72,14 @@ void typeText(QWidget* field, const QString& text) {
     }
 }
 
-class ReceiptScreen : public ::testing::Test {
+class ReceiptScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(saveDir.isValid());
         ASSERT_TRUE(inbox.isValid());
         fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        app = std::make_unique<MyApp>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+        app = std::make_unique<QuilloryApp>(fakes.platform,
+                                            std::make_shared<filing::PosixFileSystem>());
         app->resize(1400, 900);
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -86,8 +87,8 @@ protected:
     }
     void TearDown() override { app.reset(); }
 
-    PdfTestPage& page() { return app->home(); }
-    PdfTestPageState& state() { return page().state(); }
+    ReceiptScreen& page() { return app->home(); }
+    ReceiptScreenState& state() { return page().state(); }
     ReceiptForm& form() { return *page().form(); }
     QString receipt(const QString& name, const QString& text) {
         const QString path = inbox.filePath(name);
@@ -120,16 +121,16 @@ protected:
     QTemporaryDir saveDir;
     QTemporaryDir inbox;
     test::FakePlatform fakes;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<QuilloryApp> app;
 };
 
-TEST_F(ReceiptScreen, receiptFromPickToFiledFile) {
+TEST_F(ReceiptScreenTest, receiptFromPickToFiledFile) {
     EXPECT_EQ(page().appBar()->title()->text(), QStringLiteral("Quillory v1.4.2"));
     EXPECT_FALSE(form().isVisible());
     EXPECT_FALSE(page().proposedNameBox()->isVisible());
     EXPECT_FALSE(page().appBar()->previewToggle()->isVisible());
     // Nothing of the preview shows before a receipt, its shadow included.
-    for (const PreviewShadow* shadow : page().findChildren<PreviewShadow*>()) {
+    for (const preview::PreviewShadow* shadow : page().findChildren<preview::PreviewShadow*>()) {
         EXPECT_FALSE(shadow->isVisible());
     }
 
@@ -188,7 +189,7 @@ TEST_F(ReceiptScreen, receiptFromPickToFiledFile) {
     EXPECT_FALSE(app->messageBar().isShowing());
 }
 
-TEST_F(ReceiptScreen, droppedReceipt_isReadAndOnlyTheFirstCounts) {
+TEST_F(ReceiptScreenTest, droppedReceipt_isReadAndOnlyTheFirstCounts) {
     const QString first =
         receipt(QStringLiteral("canva.pdf"), QStringLiteral("2024/05/06 合計 ¥2,980 Canva"));
     const QString second = receipt(QStringLiteral("other.pdf"), QStringLiteral("合計 ¥1"));
@@ -205,7 +206,7 @@ TEST_F(ReceiptScreen, droppedReceipt_isReadAndOnlyTheFirstCounts) {
     EXPECT_EQ(form().amountField()->text(), QStringLiteral("2980"));
 }
 
-TEST_F(ReceiptScreen, whileReading_pickIsDisabledAndFormHidden) {
+TEST_F(ReceiptScreenTest, whileReading_pickIsDisabledAndFormHidden) {
     QStringList pages;
     for (int i = 0; i < 120; ++i) {
         pages << QStringLiteral("2024年1月%1日 合計 ¥%2").arg(i % 28 + 1).arg(100 + i);
@@ -224,7 +225,7 @@ TEST_F(ReceiptScreen, whileReading_pickIsDisabledAndFormHidden) {
     EXPECT_FALSE(page().extractedTextArea()->busy());
 }
 
-TEST_F(ReceiptScreen, amountField_dropsSeparatorsAndKeepsTheRest) {
+TEST_F(ReceiptScreenTest, amountField_dropsSeparatorsAndKeepsTheRest) {
     pick(receipt(QStringLiteral("a.pdf"), QStringLiteral("合計 ¥500 OpenAI")));
     struct Row {
         const char* typed;
@@ -246,7 +247,7 @@ TEST_F(ReceiptScreen, amountField_dropsSeparatorsAndKeepsTheRest) {
     }
 }
 
-TEST_F(ReceiptScreen, headingsAndConfirmFollowTheValues) {
+TEST_F(ReceiptScreenTest, headingsAndConfirmFollowTheValues) {
     pick(receipt(QStringLiteral("b.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI")));
     EXPECT_EQ(form().dateHeadingLabel()->text(), QStringLiteral("📅 日付候補(クリックで選択)"));
     EXPECT_EQ(form().amountHeadingLabel()->text(), QStringLiteral("💰 金額候補(クリックで選択)"));
@@ -280,7 +281,7 @@ TEST_F(ReceiptScreen, headingsAndConfirmFollowTheValues) {
     EXPECT_EQ(vendor->placeholderText(), QStringLiteral("💡 取引先を入力してください"));
 }
 
-TEST_F(ReceiptScreen, dateField_fillsTodayOnlyWhenEmptyWithoutCandidates) {
+TEST_F(ReceiptScreenTest, dateField_fillsTodayOnlyWhenEmptyWithoutCandidates) {
     pick(receipt(QStringLiteral("c.pdf"), QStringLiteral("合計 ¥500 OpenAI")));
     EXPECT_EQ(form().dateHeadingLabel()->text(),
               QStringLiteral("🔴 📅 日付候補(クリックで選択 or 入力)"));
@@ -302,7 +303,7 @@ TEST_F(ReceiptScreen, dateField_fillsTodayOnlyWhenEmptyWithoutCandidates) {
     EXPECT_EQ(page().proposedNameBox()->fileName(), QStringLiteral("2024/1/5_500_OpenAI.pdf"));
 }
 
-TEST_F(ReceiptScreen, dateField_clickWithCandidatesOnlyPlacesTheCursor) {
+TEST_F(ReceiptScreenTest, dateField_clickWithCandidatesOnlyPlacesTheCursor) {
     pick(receipt(QStringLiteral("d.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI")));
     form().dateField()->clear();
     QTest::keyClick(form().dateField(), Qt::Key_A);
@@ -311,7 +312,7 @@ TEST_F(ReceiptScreen, dateField_clickWithCandidatesOnlyPlacesTheCursor) {
     EXPECT_TRUE(form().dateField()->text().isEmpty());
 }
 
-TEST_F(ReceiptScreen, vendorPicker_putsTheChosenNameIntoTheField) {
+TEST_F(ReceiptScreenTest, vendorPicker_putsTheChosenNameIntoTheField) {
     pick(receipt(QStringLiteral("e.pdf"), QStringLiteral("2024年3月15日 合計 ¥500")));
     state()._addToHistory(QStringLiteral("Canva"));
     QTest::mouseClick(form().pickVendorButton(), Qt::LeftButton);
@@ -327,7 +328,7 @@ TEST_F(ReceiptScreen, vendorPicker_putsTheChosenNameIntoTheField) {
     EXPECT_EQ(state()._selectedVendor, QStringLiteral("ヨドバシ"));
 }
 
-TEST_F(ReceiptScreen, settingsButton_pushesTheSettingsPageAndBackReturns) {
+TEST_F(ReceiptScreenTest, settingsButton_pushesTheSettingsPageAndBackReturns) {
     QTest::mouseClick(page().appBar()->settingsButton(), Qt::LeftButton);
     auto* settings = qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget());
     ASSERT_NE(settings, nullptr);
@@ -335,7 +336,7 @@ TEST_F(ReceiptScreen, settingsButton_pushesTheSettingsPageAndBackReturns) {
     ASSERT_TRUE(waitUntil([&] { return app->pages().currentWidget() == &page(); }));
 }
 
-TEST_F(ReceiptScreen, previewToggle_flipsTheFlagAndTooltip) {
+TEST_F(ReceiptScreenTest, previewToggle_flipsTheFlagAndTooltip) {
     pick(receipt(QStringLiteral("f.pdf"), QStringLiteral("合計 ¥500")));
     QToolButton* toggle = page().appBar()->previewToggle();
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを隠す"));
@@ -345,9 +346,9 @@ TEST_F(ReceiptScreen, previewToggle_flipsTheFlagAndTooltip) {
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを表示"));
 }
 
-TEST_F(ReceiptScreen, previewPanel_staysInsideTheBodyThroughDragsAndAShrunkWindow) {
+TEST_F(ReceiptScreenTest, previewPanel_staysInsideTheBodyThroughDragsAndAShrunkWindow) {
     pick(receipt(QStringLiteral("h.pdf"), QStringLiteral("合計 ¥500")));
-    PreviewPanel* panel = page().previewPanel();
+    preview::PreviewPanel* panel = page().previewPanel();
     QWidget* body = page().dropArea();
     ASSERT_TRUE(panel->isVisible());
     ASSERT_EQ(panel->parentWidget(), body);
@@ -404,10 +405,11 @@ TEST_F(ReceiptScreen, previewPanel_staysInsideTheBodyThroughDragsAndAShrunkWindo
     expectWithinReach();
 }
 
-TEST_F(ReceiptScreen, unsetSaveFolder_showsUnsetAndClickDoesNothing) {
+TEST_F(ReceiptScreenTest, unsetSaveFolder_showsUnsetAndClickDoesNothing) {
     app.reset();
     fakes.preferences->values.clear();
-    app = std::make_unique<MyApp>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+    app =
+        std::make_unique<QuilloryApp>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
     app->resize(1400, 900);
     app->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -442,7 +444,7 @@ TEST(AppBarTitle, showsTheVersionBeforeItsBuildNumber) {
     }
 }
 
-TEST_F(ReceiptScreen, manyCandidates_showWhatFitsAndTheRestBehindACountThatListsThem) {
+TEST_F(ReceiptScreenTest, manyCandidates_showWhatFitsAndTheRestBehindACountThatListsThem) {
     pick(receipt(QStringLiteral("g.pdf"), QStringLiteral("合計 ¥500")));
     QStringList amounts;
     for (int i = 1; i <= 120; ++i) {
@@ -481,7 +483,7 @@ TEST_F(ReceiptScreen, manyCandidates_showWhatFitsAndTheRestBehindACountThatLists
     EXPECT_TRUE(waitUntil([&] { return form().amountChips()->openList() == nullptr; }));
 }
 
-TEST_F(ReceiptScreen, chips_takeFocusWithTabAndChooseWithSpaceOrEnter) {
+TEST_F(ReceiptScreenTest, chips_takeFocusWithTabAndChooseWithSpaceOrEnter) {
     app->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
     pick(receipt(QStringLiteral("tab.pdf"),
@@ -535,7 +537,7 @@ TEST_F(ReceiptScreen, chips_takeFocusWithTabAndChooseWithSpaceOrEnter) {
     }
 }
 
-TEST_F(ReceiptScreen, unusableCharacters_markTheFieldAndHoldTheConfirm) {
+TEST_F(ReceiptScreenTest, unusableCharacters_markTheFieldAndHoldTheConfirm) {
     const QString source =
         receipt(QStringLiteral("slash.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI"));
     pick(source);
@@ -566,7 +568,7 @@ TEST_F(ReceiptScreen, unusableCharacters_markTheFieldAndHoldTheConfirm) {
         typeText(field, QString::fromUtf8(row.typed));
         EXPECT_TRUE(hint->isVisible());
         EXPECT_EQ(hint->text(), QString::fromUtf8(row.expectedHint));
-        EXPECT_TRUE(field->styleSheet().contains(colors::kRequired.name()));
+        EXPECT_TRUE(field->styleSheet().contains(ui::colors::kRequired.name()));
         EXPECT_FALSE(form().confirmButton()->isEnabled());
         QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
         test::pump(std::chrono::milliseconds(20));
@@ -580,7 +582,7 @@ TEST_F(ReceiptScreen, unusableCharacters_markTheFieldAndHoldTheConfirm) {
     }
 }
 
-TEST_F(ReceiptScreen, refusedConfirm_keepsTheReceiptAndEveryFieldAsTyped) {
+TEST_F(ReceiptScreenTest, refusedConfirm_keepsTheReceiptAndEveryFieldAsTyped) {
     const QString source =
         receipt(QStringLiteral("short.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI"));
     pick(source);
@@ -614,7 +616,7 @@ TEST_F(ReceiptScreen, refusedConfirm_keepsTheReceiptAndEveryFieldAsTyped) {
     EXPECT_FALSE(QFile::exists(source));
 }
 
-TEST_F(ReceiptScreen, pdfWithoutText_showsTheNoticeTheFormAndThePage) {
+TEST_F(ReceiptScreenTest, pdfWithoutText_showsTheNoticeTheFormAndThePage) {
     const QString path = inbox.filePath(QStringLiteral("scan.pdf"));
     test::writeBlankPagesPdf(path, 1);
     pick(path);
@@ -624,7 +626,7 @@ TEST_F(ReceiptScreen, pdfWithoutText_showsTheNoticeTheFormAndThePage) {
     EXPECT_TRUE(page().appBar()->previewToggle()->isVisible());
 }
 
-TEST_F(ReceiptScreen, failedRead_isShownAsAnErrorWithNothingToFile) {
+TEST_F(ReceiptScreenTest, failedRead_isShownAsAnErrorWithNothingToFile) {
     pick(receipt(QStringLiteral("good.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI")));
     EXPECT_FALSE(page().extractedTextArea()->showsError());
     const QString damaged = inbox.filePath(QStringLiteral("damaged.pdf"));
@@ -660,7 +662,7 @@ ui::PasswordDialog* waitForPasswordDialog(QWidget& page) {
     return found;
 }
 
-TEST_F(ReceiptScreen, protectedPdf_asksForThePasswordUntilItOpensAndFilesItAsItIs) {
+TEST_F(ReceiptScreenTest, protectedPdf_asksForThePasswordUntilItOpensAndFilesItAsItIs) {
     const QString plain =
         receipt(QStringLiteral("plain.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI"));
     const QString locked = inbox.filePath(QStringLiteral("locked.pdf"));
@@ -694,8 +696,9 @@ TEST_F(ReceiptScreen, protectedPdf_asksForThePasswordUntilItOpensAndFilesItAsItI
     EXPECT_EQ(form().amountField()->text(), QStringLiteral("500"));
     EXPECT_EQ(form().vendorField()->text(), QStringLiteral("OpenAI"));
     // The preview opens the protected file too.
-    ASSERT_TRUE(waitUntil(
-        [&] { return page().previewPanel()->pageView()->status() == PdfPageView::Status::Ready; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return page().previewPanel()->pageView()->status() == preview::PdfPageView::Status::Ready;
+    }));
 
     QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
     const QString target = saveDir.filePath(QStringLiteral("2024/03/20240315_500_OpenAI.pdf"));
@@ -709,7 +712,7 @@ TEST_F(ReceiptScreen, protectedPdf_asksForThePasswordUntilItOpensAndFilesItAsItI
     EXPECT_EQ(log.find("wrong"), std::string::npos);
 }
 
-TEST_F(ReceiptScreen, protectedPdf_cancelledPasswordShowsWhyItCannotBeRead) {
+TEST_F(ReceiptScreenTest, protectedPdf_cancelledPasswordShowsWhyItCannotBeRead) {
     const QString plain = receipt(QStringLiteral("p.pdf"), QStringLiteral("合計 ¥500"));
     const QString locked = inbox.filePath(QStringLiteral("locked.pdf"));
     test::writeEncryptedPdf(plain, locked, QStringLiteral("secret"));
@@ -725,7 +728,7 @@ TEST_F(ReceiptScreen, protectedPdf_cancelledPasswordShowsWhyItCannotBeRead) {
     EXPECT_TRUE(QFile::exists(locked));
 }
 
-TEST_F(ReceiptScreen, smallestWindow_showsTheConfirmButtonWithoutScrolling) {
+TEST_F(ReceiptScreenTest, smallestWindow_showsTheConfirmButtonWithoutScrolling) {
     app->resize(1000, 700);
     ASSERT_TRUE(waitUntil([&] { return app->size() == QSize(1000, 700); }));
     QString text = QStringLiteral("2024年3月15日 2024/03/01\n");
@@ -745,7 +748,7 @@ TEST_F(ReceiptScreen, smallestWindow_showsTheConfirmButtonWithoutScrolling) {
         << scroll->viewport()->height();
 }
 
-TEST_F(ReceiptScreen, proposedNameAppearing_doesNotMoveTheForm) {
+TEST_F(ReceiptScreenTest, proposedNameAppearing_doesNotMoveTheForm) {
     pick(receipt(QStringLiteral("novendor.pdf"), QStringLiteral("2024年3月15日 合計 ¥500")));
     ASSERT_FALSE(page().proposedNameBox()->isVisible());
     const QPoint memoBefore = form().memoField()->mapTo(&page(), QPoint(0, 0));
@@ -758,19 +761,19 @@ TEST_F(ReceiptScreen, proposedNameAppearing_doesNotMoveTheForm) {
     EXPECT_EQ(form().vendorField()->mapTo(&page(), QPoint(0, 0)), vendorBefore);
 }
 
-TEST_F(ReceiptScreen, messageBars_showOneAtATimeAndPlainOnesClose) {
-    MessageBar first;
+TEST_F(ReceiptScreenTest, messageBars_showOneAtATimeAndPlainOnesClose) {
+    ui::MessageBar first;
     first.text = QStringLiteral("一つ目");
     first.duration = std::chrono::milliseconds(150);
     app->showMessage(first);
-    MessageBar second;
-    second.kind = MessageBar::Kind::Error;
+    ui::MessageBar second;
+    second.kind = ui::MessageBar::Kind::Error;
     second.text = QStringLiteral("二つ目");
     second.duration = std::chrono::milliseconds(200);
     app->showMessage(second);
     EXPECT_EQ(app->messageBar().text(), QStringLiteral("二つ目"));
-    EXPECT_EQ(app->messageBar().kind(), MessageBar::Kind::Error);
-    EXPECT_EQ(app->findChildren<MessageBarHost*>().size(), 1);
+    EXPECT_EQ(app->messageBar().kind(), ui::MessageBar::Kind::Error);
+    EXPECT_EQ(app->findChildren<ui::MessageBarHost*>().size(), 1);
     ASSERT_TRUE(waitUntil([&] { return !app->messageBar().isShowing(); }));
 }
 

@@ -4,9 +4,9 @@
 #include "fake_platform.h"
 #include "filing/posix_file_system.h"
 #include "run_async.h"
-#include "screen/my_app.h"
-#include "screen/pdf_test_page.h"
-#include "screen/pdf_test_page_state.h"
+#include "screen/quillory_app.h"
+#include "screen/receipt_screen.h"
+#include "screen/receipt_screen_state.h"
 #include "screen/save_folder_row.h"
 #include "ui/prompt_dialog.h"
 
@@ -29,7 +29,8 @@ const QString kCancel = QStringLiteral("キャンセル");
 class SaveFolderPrompts : public ::testing::Test {
 protected:
     void start() {
-        app = std::make_unique<MyApp>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+        app = std::make_unique<QuilloryApp>(fakes.platform,
+                                            std::make_shared<filing::PosixFileSystem>());
         app->resize(1400, 900);
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -68,11 +69,11 @@ protected:
         }
         return true;
     }
-    PdfTestPageState& state() { return app->home().state(); }
+    ReceiptScreenState& state() { return app->home().state(); }
     QString stored(const QString& key) const { return fakes.preferences->values.value(key); }
 
     test::FakePlatform fakes;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<QuilloryApp> app;
 };
 
 TEST_F(SaveFolderPrompts, firstRun_clickingChooseOpensTheChooserAndStoresTheFolder) {

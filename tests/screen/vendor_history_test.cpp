@@ -4,7 +4,7 @@
 #include "fake_receipt_ui.h"
 #include "filing/posix_file_system.h"
 #include "run_async.h"
-#include "screen/pdf_test_page_state.h"
+#include "screen/receipt_screen_state.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ protected:
     }
     test::FakePlatform fakes;
     test::FakeReceiptUi ui;
-    PdfTestPageState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+    ReceiptScreenState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
 };
 
 TEST_F(History, firstUse_storesOneCompactMember) {
@@ -85,7 +85,7 @@ TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
     };
     for (const char* value : bad) {
         SCOPED_TRACE(value);
-        PdfTestPageState fresh{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+        ReceiptScreenState fresh{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
         fresh.setUi(&ui);
         fakes.preferences->values.insert(QStringLiteral("vendor_history"),
                                          QString::fromUtf8(value));

@@ -3,7 +3,7 @@
 // queues.
 
 #include "fake_platform.h"
-#include "screen/message_bar.h"
+#include "ui/message_bar.h"
 #include "vendors/favorite_prompts.h"
 #include "vendors/vendor_services.h"
 
@@ -18,10 +18,10 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace quillory::test {
 
-class FakeMessenger : public screen::Messenger {
+class FakeMessenger : public ui::Messenger {
 public:
-    std::vector<screen::MessageBar> bars;
-    void showMessage(screen::MessageBar bar) override { bars.push_back(std::move(bar)); }
+    std::vector<ui::MessageBar> bars;
+    void showMessage(ui::MessageBar bar) override { bars.push_back(std::move(bar)); }
     void hideMessage() override {}
     QStringList texts() const {
         QStringList result;

@@ -1,0 +1,263 @@
+#include "receipt_screen.h"
+
+#include "app_bar.h"
+#include "drop_area.h"
+#include "extracted_text_area.h"
+#include "preview/preview_panel.h"
+#include "proposed_name_box.h"
+#include "receipt_form.h"
+#include "receipt_screen_state.h"
+#include "save_folder_row.h"
+#include "ui/colors.h"
+#include "ui/dialog_wait.h"
+#include "ui/icons.h"
+#include "ui/password_dialog.h"
+#include "ui/prompt_dialog.h"
+#include "vendors/vendor_picker_dialog.h"
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+
+namespace quillory::screen {
+
+namespace {
+
+const QString kFirstRunText = QStringLiteral(
+    "PDFを保存するフォルダを選んでください。\n\nリネームされたPDFは、選んだフォルダの中に\n"
+    "「年/月」のフォルダで自動整理されます。\n\n💡 ヒント: 専用のフォルダ(例「領収書」)を\n"
+    "使いたい場合は、先にMacならFinder、\nWindowsならExplorerで作成してから、\n"
+    "このアプリで選択してください。");
+const QString kChangeText = QStringLiteral(
+    "💡 新規フォルダを使いたい場合は、\n先にMacならFinder、WindowsならExplorerで\n"
+    "(例:「領収書」)フォルダを作成してから、\nこのアプリで選択してください。");
+
+// The window width from which the form and the text stand side by side.
+constexpr int kWideFrom = 1000;
+// The window height from which each list of candidates may take two rows of chips.
+constexpr int kTwoChipRowsFrom = 860;
+
+}  // namespace
+
+ReceiptScreen::ReceiptScreen(platform::Platform& platform,
+                             std::shared_ptr<filing::FileSystem> fileSystem,
+                             ui::Messenger& messenger, QWidget* parent)
+    : QWidget(parent),
+      platform_(platform),
+      messenger_(messenger),
+      state_(new ReceiptScreenState(platform, std::move(fileSystem), this)) {
+    state_->setUi(this);
+    setObjectName(QStringLiteral("receiptScreen"));
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    appBar_ = new AppBar(*state_, this);
+    body_ = new DropArea(this);
+    page->addWidget(appBar_);
+    page->addWidget(body_, 1);
+
+    auto* formColumn = new QWidget;
+    auto* column = new QVBoxLayout(formColumn);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+    saveFolderRow_ = new SaveFolderRow(*state_, formColumn);
+    pickButton_ = new QPushButton(QStringLiteral("PDFを選択して読み込む"), formColumn);
+    pickButton_->setIcon(ui::icons::icon(ui::icons::Shape::FileOpen, ui::colors::kOnPrimary));
+    pickButton_->setIconSize(QSize(20, 20));
+    pickButton_->setMinimumHeight(40);
+    pickButton_->setCursor(Qt::PointingHandCursor);
+    pickButton_->setToolTip(QStringLiteral("Ctrl+O"));
+    pickButton_->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                       " border-radius: 8px; padding: 8px 16px; font-size: 15px; }"
+                       " QPushButton:disabled { background: #BDBDBD; }"
+                       " QPushButton:hover:!disabled { background: %2; }")
+            .arg(ui::colors::kPrimary.name(), ui::colors::kPrimary.darker(115).name()));
+    proposedName_ = new ProposedNameBox(formColumn);
+    form_ = new ReceiptForm(*state_, formColumn);
+    column->addWidget(saveFolderRow_);
+    column->addWidget(pickButton_);
+    column->addWidget(proposedName_);
+    column->addWidget(form_);
+    column->addStretch(1);
+
+    formScroll_ = new QScrollArea(body_);
+    formScroll_->setWidget(formColumn);
+    formScroll_->setWidgetResizable(true);
+    formScroll_->setFrameShape(QFrame::NoFrame);
+    formScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    divider_ = new QFrame(body_);
+    divider_->setFrameShape(QFrame::VLine);
+    divider_->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    auto* textHolder = new QWidget(body_);
+    auto* textMargins = new QVBoxLayout(textHolder);
+    textMargins->setContentsMargins(16, 16, 20, 20);
+    textArea_ = new ExtractedTextArea(textHolder);
+    textMargins->addWidget(textArea_);
+
+    columns_ = new QBoxLayout(QBoxLayout::LeftToRight, body_);
+    columns_->setContentsMargins(0, 0, 0, 0);
+    columns_->setSpacing(0);
+    columns_->addWidget(formScroll_, 1);
+    columns_->addWidget(divider_);
+    columns_->addWidget(textHolder, 1);
+
+    preview_ = new preview::PreviewPanel(*state_, body_);
+    preview_->hide();
+    // Tab goes from the pick button into the form, then on to the text and the preview.
+    form_->setTabAnchor(pickButton_);
+
+    connect(body_, &DropArea::filesDropped, this,
+            [this](const QStringList& paths) { state_->launch(state_->onFilesDropped(paths)); });
+    connect(body_, &DropArea::dragEntered, this, [this] { state_->onDragEntered(); });
+    connect(body_, &DropArea::dragLeft, this, [this] { state_->onDragExited(); });
+    connect(pickButton_, &QPushButton::clicked, this,
+            [this] { state_->launch(state_->_extractTextFromPdf()); });
+
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
+    connect(open, &QShortcut::activated, this, [this] {
+        if (pickButton_->isEnabled()) {
+            pickButton_->click();
+        }
+    });
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* confirm = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(confirm, &QShortcut::activated, this, [this] {
+            if (form_->isVisible() && form_->confirmButton()->isEnabled()) {
+                form_->confirmButton()->click();
+            }
+        });
+    }
+
+    connect(state_, &ReceiptScreenState::changed, this, &ReceiptScreen::refresh);
+    refresh();
+    applyLayoutMode();
+    state_->initState();
+}
+
+ReceiptScreen::~ReceiptScreen() {
+    // The widgets go first: they are bound to the state's controllers and the preview's
+    // viewer controller, which the state owns.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    state_->dispose();
+}
+
+bool ReceiptScreen::isWide() const {
+    return windowSize().width() >= kWideFrom;
+}
+
+QSize ReceiptScreen::windowSize() const {
+    return window() != nullptr ? window()->size() : size();
+}
+
+void ReceiptScreen::refresh() {
+    const ReceiptScreenState& s = *state_;
+    appBar_->refresh();
+    saveFolderRow_->refresh();
+    pickButton_->setEnabled(!s._isLoading);
+    proposedName_->show(s._suggestedFileName());
+    form_->setVisible(!s._currentFilePath.isEmpty() && !s._isLoading);
+    form_->refresh();
+    textArea_->show(s._extractedText, s._isLoading, s._extractedTextIsError);
+    const bool previewShown = !s._currentFilePath.isEmpty() && s._showPdfPreview;
+    if (previewShown) {
+        preview_->refresh();
+        preview_->show();
+        preview_->raise();
+    } else {
+        preview_->hide();
+    }
+}
+
+void ReceiptScreen::applyLayoutMode() {
+    const bool wide = isWide();
+    // A tall window has room for a second row of chips; the confirm button stays in view.
+    form_->setChipRows(windowSize().height() >= kTwoChipRowsFrom ? 2 : 1);
+    columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    divider_->setVisible(wide);
+    columns_->setStretch(0, wide ? 1 : 0);
+    formScroll_->setMaximumHeight(wide ? QWIDGETSIZE_MAX
+                                       : formScroll_->widget()->sizeHint().height() + 4);
+}
+
+void ReceiptScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyLayoutMode();
+}
+
+void ReceiptScreen::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            auto callbacks = std::move(afterFirstFrame_);
+            afterFirstFrame_.clear();
+            for (auto& callback : callbacks) {
+                callback();
+            }
+        });
+    }
+}
+
+void ReceiptScreen::afterFirstFrame(std::function<void()> callback) {
+    if (painted_) {
+        QTimer::singleShot(0, this, std::move(callback));
+    } else {
+        afterFirstFrame_.push_back(std::move(callback));
+    }
+}
+
+void ReceiptScreen::showMessage(ui::MessageBar bar) {
+    messenger_.showMessage(std::move(bar));
+}
+
+void ReceiptScreen::hideMessage() {
+    messenger_.hideMessage();
+}
+
+QCoro::Task<void> ReceiptScreen::showFirstRunFolderDialog() {
+    QPointer<ui::PromptDialog> dialog =
+        new ui::PromptDialog(this, QStringLiteral("保存先フォルダの設定"), kFirstRunText,
+                             {{QStringLiteral("フォルダを選ぶ"), 1, true}}, false);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    co_await ui::openAndWait(dialog.data());
+}
+
+QCoro::Task<bool> ReceiptScreen::askChangeFolder() {
+    QPointer<ui::PromptDialog> dialog = new ui::PromptDialog(
+        this, QStringLiteral("保存先フォルダの変更"), kChangeText,
+        {{QStringLiteral("キャンセル"), 0, false}, {QStringLiteral("フォルダを選ぶ"), 1, true}},
+        true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    co_return co_await ui::openAndWait(dialog.data()) == 1;
+}
+
+QCoro::Task<std::optional<QString>> ReceiptScreen::pickVendor(
+    QList<QPair<QString, qint64>> vendorCounts) {
+    vendors::VendorServices services{*platform_.preferences, *platform_.fileDialogs,
+                                     *platform_.clock, messenger_, nullptr};
+    co_return co_await vendors::VendorPickerDialog::show(this, services, vendorCounts);
+}
+
+QCoro::Task<std::optional<QString>> ReceiptScreen::askPassword(QString fileName, bool wrongBefore) {
+    QPointer<ui::PasswordDialog> dialog = new ui::PasswordDialog(fileName, wrongBefore, this);
+    const int result = co_await ui::openAndWait(dialog.data());
+    if (!dialog) {
+        co_return std::nullopt;
+    }
+    dialog->deleteLater();
+    if (result != QDialog::Accepted) {
+        co_return std::nullopt;
+    }
+    co_return dialog->password();
+}
+
+void ReceiptScreen::openSettings() {
+    Q_EMIT settingsRequested();
+}
+
+}  // namespace quillory::screen
