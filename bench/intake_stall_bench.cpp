@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 
     bool reading = false;
     QObject::connect(&state, &quillory::screen::ReceiptScreenState::changed, &loop, [&] {
-        if (reading && !state._isLoading) {
+        if (reading && !state.isLoading()) {
             reading = false;
             loop.quit();
         }
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         probe.start();
         wall.start();
         reading = true;
-        state.launch(state._processPdfFile(path));
+        state.dropFiles({path});
         loop.exec();
         const qint64 readTime = wall.elapsed();
         if (withView) {
@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
             "%s: %lld ms, %lld characters, %lld date and %lld amount candidates; "
             "longest UI-thread stall %.1f ms (quiet baseline %.1f ms)\n",
             label, static_cast<long long>(readTime),
-            static_cast<long long>(state._extractedText.size()),
-            static_cast<long long>(state._dateCandidates.size()),
-            static_cast<long long>(state._amountCandidates.size()), stall, baseline);
+            static_cast<long long>(state.extractedText().size()),
+            static_cast<long long>(state.draft().dateCandidates().size()),
+            static_cast<long long>(state.draft().amountCandidates().size()), stall, baseline);
     }
     return 0;
 }

@@ -50,9 +50,9 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
 }
 
 void AppBar::refresh() {
-    title_->setText(appBarTitle(state_._appVersion));
-    preview_->setVisible(!state_._currentFilePath.isEmpty());
-    const bool shown = state_._showPdfPreview;
+    title_->setText(appBarTitle(state_.appVersion()));
+    preview_->setVisible(!state_.currentFilePath().isEmpty());
+    const bool shown = state_.preview().isWanted();
     preview_->setIcon(ui::icons::icon(
         shown ? ui::icons::Shape::PdfDocumentFilled : ui::icons::Shape::PdfDocumentOutlined,
         ui::colors::kOnSurface));

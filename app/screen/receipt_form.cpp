@@ -196,11 +196,11 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     column->addSpacing(8);
     column->addWidget(confirm_);
 
-    bind(date_, state_._dateController, &ReceiptScreenState::onDateEdited);
-    bind(amount_, state_._amountController, &ReceiptScreenState::onAmountEdited);
-    bind(vendor_, state_._vendorController, &ReceiptScreenState::onVendorEdited);
-    bind(memo_, state_._memoController, &ReceiptScreenState::onMemoEdited);
-    connect(pick_, &QPushButton::clicked, this, [this] { state_.launch(state_.pickVendor()); });
+    bind(date_, state_.draft().dateField(), &ReceiptScreenState::typeDate);
+    bind(amount_, state_.draft().amountField(), &ReceiptScreenState::typeAmount);
+    bind(vendor_, state_.draft().vendorField(), &ReceiptScreenState::typeVendor);
+    bind(memo_, state_.draft().memoField(), &ReceiptScreenState::typeMemo);
+    connect(pick_, &QPushButton::clicked, this, [this] { state_.chooseVendor(); });
     connect(dateChips_, &CandidateChips::chosen, this,
             [this](const QString& date) { state_.selectDate(date); });
     connect(amountChips_, &CandidateChips::chosen, this,
@@ -208,8 +208,8 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     connect(dateChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
     connect(amountChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
     connect(confirm_, &QPushButton::clicked, this, [this] {
-        if (state_.canConfirm()) {
-            state_.launch(state_._confirmRename());
+        if (state_.draft().canConfirm()) {
+            state_.confirm();
         }
     });
     updateTabOrder();
@@ -241,7 +241,7 @@ void ReceiptForm::updateTabOrder() {
     }
 }
 
-void ReceiptForm::bind(QLineEdit* edit, TextFieldController& controller,
+void ReceiptForm::bind(QLineEdit* edit, const TextFieldController& controller,
                        void (ReceiptScreenState::*onEdited)(const QString&, int)) {
     edit->setText(controller.text());
     connect(&controller, &TextFieldController::changed, edit, [edit, &controller] {
@@ -256,9 +256,10 @@ void ReceiptForm::bind(QLineEdit* edit, TextFieldController& controller,
 }
 
 void ReceiptForm::refresh() {
-    const QString& date = state_._selectedDate;
-    const QString& amount = state_._selectedAmount;
-    const QString& vendor = state_._selectedVendor;
+    const ReceiptDraft& draft = state_.draft();
+    const QString& date = draft.date();
+    const QString& amount = draft.amount();
+    const QString& vendor = draft.vendor();
 
     dateHeading_->setText(dateHeading(date));
     amountHeading_->setText(amountHeading(amount));
@@ -266,15 +267,15 @@ void ReceiptForm::refresh() {
     date_->setPlaceholderText(datePlaceholder(date));
     amount_->setPlaceholderText(amountPlaceholder(amount));
     vendor_->setPlaceholderText(vendorPlaceholder(vendor));
-    const QString dateProblem = state_.dateProblem();
-    const QString amountProblem = state_.amountProblem();
-    const QString vendorProblem = state_.vendorProblem();
+    const QString dateProblem = draft.dateProblem();
+    const QString amountProblem = draft.amountProblem();
+    const QString vendorProblem = draft.vendorProblem();
     date_->setStyleSheet(
         fieldStyle(date.isEmpty() || !dateProblem.isEmpty() ? &ui::colors::kRequired : nullptr));
     amount_->setStyleSheet(fieldStyle(amount.isEmpty() || !amountProblem.isEmpty()
                                           ? &ui::colors::kRequired
-                                      : state_._isAmountZero() ? &ui::colors::kZero
-                                                               : nullptr));
+                                      : draft.isAmountZero() ? &ui::colors::kZero
+                                                             : nullptr));
     vendor_->setStyleSheet(fieldStyle(!vendorProblem.isEmpty() ? &ui::colors::kRequired
                                       : vendor.isEmpty()       ? &ui::colors::kVendor
                                                                : nullptr));
@@ -282,16 +283,16 @@ void ReceiptForm::refresh() {
     showHint(amountHint_, amountProblem);
     showHint(vendorHint_, vendorProblem);
 
-    dateChips_->show(state_._dateCandidates, date);
-    amountChips_->show(state_._amountCandidates, amount);
-    confirm_->setEnabled(state_.canConfirm());
+    dateChips_->show(draft.dateCandidates(), date);
+    amountChips_->show(draft.amountCandidates(), amount);
+    confirm_->setEnabled(draft.canConfirm());
 }
 
 bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {
     // Runs after the field placed the cursor, so a filled-in date leaves it at the end.
     if (watched == date_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        state_.onDateFieldTapped();
+        state_.tapDateField();
     }
     return QFrame::eventFilter(watched, event);
 }

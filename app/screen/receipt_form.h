@@ -52,7 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void bind(QLineEdit* field, TextFieldController& controller,
+    void bind(QLineEdit* field, const TextFieldController& controller,
               void (ReceiptScreenState::*onEdited)(const QString&, int));
     void updateTabOrder();
 

@@ -106,17 +106,16 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     columns_->addWidget(divider_);
     columns_->addWidget(textHolder, 1);
 
-    preview_ = new preview::PreviewPanel(*state_, body_);
+    preview_ = new preview::PreviewPanel(state_->preview(), body_);
     preview_->hide();
     // Tab goes from the pick button into the form, then on to the text and the preview.
     form_->setTabAnchor(pickButton_);
 
     connect(body_, &DropArea::filesDropped, this,
-            [this](const QStringList& paths) { state_->launch(state_->onFilesDropped(paths)); });
-    connect(body_, &DropArea::dragEntered, this, [this] { state_->onDragEntered(); });
-    connect(body_, &DropArea::dragLeft, this, [this] { state_->onDragExited(); });
-    connect(pickButton_, &QPushButton::clicked, this,
-            [this] { state_->launch(state_->_extractTextFromPdf()); });
+            [this](const QStringList& paths) { state_->dropFiles(paths); });
+    connect(body_, &DropArea::dragEntered, this, [this] { state_->dragEntered(); });
+    connect(body_, &DropArea::dragLeft, this, [this] { state_->dragLeft(); });
+    connect(pickButton_, &QPushButton::clicked, this, [this] { state_->pickPdf(); });
 
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, [this] {
@@ -136,14 +135,13 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     connect(state_, &ReceiptScreenState::changed, this, &ReceiptScreen::refresh);
     refresh();
     applyLayoutMode();
-    state_->initState();
+    state_->start();
 }
 
 ReceiptScreen::~ReceiptScreen() {
-    // The widgets go first: they are bound to the state's controllers and the preview's
-    // viewer controller, which the state owns.
+    // The widgets go first: they are bound to the state's fields and to the preview's viewer
+    // controller, which the state owns.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    state_->dispose();
 }
 
 bool ReceiptScreen::isWide() const {
@@ -158,13 +156,12 @@ void ReceiptScreen::refresh() {
     const ReceiptScreenState& s = *state_;
     appBar_->refresh();
     saveFolderRow_->refresh();
-    pickButton_->setEnabled(!s._isLoading);
-    proposedName_->show(s._suggestedFileName());
-    form_->setVisible(!s._currentFilePath.isEmpty() && !s._isLoading);
+    pickButton_->setEnabled(!s.isLoading());
+    proposedName_->show(s.draft().suggestedFileName());
+    form_->setVisible(!s.currentFilePath().isEmpty() && !s.isLoading());
     form_->refresh();
-    textArea_->show(s._extractedText, s._isLoading, s._extractedTextIsError);
-    const bool previewShown = !s._currentFilePath.isEmpty() && s._showPdfPreview;
-    if (previewShown) {
+    textArea_->show(s.extractedText(), s.isLoading(), s.extractedTextIsError());
+    if (s.previewShown()) {
         preview_->refresh();
         preview_->show();
         preview_->raise();

@@ -1,20 +1,18 @@
 #pragma once
-// The receipt screen's state: the receipt being handled, its candidates and fields, the save
-// folder, the vendor history, the version and the preview panel's placement. Every operation
-// runs on the UI thread; the PDF read runs in one worker call.
+// The receipt screen's state: the receipt being handled (read on a worker, then filled in as a
+// draft), the save folder, the vendor history, the version and the preview's placement. Views
+// read it through accessors, call its operations and redraw on changed(); the operations start
+// their own asynchronous work. Everything runs on the UI thread.
 
-#include "filing/file_system.h"
+#include "filing/filing_service.h"
 #include "platform/platform.h"
-#include "preview/pdf_viewer_controller.h"
-#include "preview/preview_panel_model.h"
+#include "preview_placement.h"
 #include "reading/receipt_reading.h"
 #include "reading/vendor_history.h"
-#include "text_field_controller.h"
+#include "receipt_draft.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointF>
-#include <QSizeF>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -23,7 +21,7 @@ namespace quillory::screen {
 
 class ReceiptUi;
 
-class ReceiptScreenState : public QObject, public preview::PreviewPanelModel {
+class ReceiptScreenState : public QObject {
     Q_OBJECT
 public:
     // `ui` may be set later (setUi); the platform outlives the state.
@@ -31,132 +29,97 @@ public:
                        QObject* parent = nullptr);
     ~ReceiptScreenState() override;
 
-    void setUi(ReceiptUi* ui) { _ui = ui; }
+    void setUi(ReceiptUi* ui) { ui_ = ui; }
+    // Starts loading the vendor history, the save folder and the version, without waiting.
+    void start();
 
-    // Fields: the view and the tests read them; only the operations below change them.
-    QString _extractedText;
+    // What the views show.
+    const ReceiptDraft& draft() const { return draft_; }
+    const QString& extractedText() const { return extractedText_; }
     // The extracted-text area shows a failure (a refused path or a failed read), not text.
-    bool _extractedTextIsError = false;
-    QStringList _dateCandidates;
-    QStringList _amountCandidates;
-    QString _selectedDate;
-    QString _selectedAmount;
-    QString _selectedVendor;
-    QString _memo;
-    QString _appVersion;
-    TextFieldController _vendorController;
-    TextFieldController _dateController;
-    TextFieldController _amountController;
-    TextFieldController _memoController;
-    reading::VendorHistoryMap _vendorHistory;
-    bool _isLoading = false;
-    QString _saveDirectory;
-    QString _saveDirectoryBookmark;
-    platform::Bookmarks& _secureBookmarks;
-    QString _currentFilePath;
-    bool _showPdfPreview = false;
-    QPointF _previewOffset{24.0, 100.0};
-    bool _previewPlaced = false;
-    QSizeF _previewSize{300.0, 400.0};
-    preview::PdfViewerController _pdfViewerController;
-    bool _previewZoomed = false;
-
-    // Starts a coroutine without waiting for it; what it throws is logged, never lost.
-    void launch(QCoro::Task<void> task);
-
-    // Start and end.
-    void initState();
-    void dispose();
-
-    // Intake.
-    QCoro::Task<void> _processPdfFile(QString path);
-    QCoro::Task<void> _extractTextFromPdf();
-    QCoro::Task<void> onFilesDropped(QStringList paths);
-    void onDragEntered() const;
-    void onDragExited() const;
-    void _resetState();
-    void _showError(const QString& message);
-
-    // Derived values of the file name rule.
-    QString _suggestedFileName() const;
-    bool _isAmountZero() const;
-    // Why the typed date, amount or vendor cannot go into the file name ("" when it can).
-    QString dateProblem() const;
-    QString amountProblem() const;
-    QString vendorProblem() const;
-    // A name can be built and every part of it can go into a file name.
-    bool canConfirm() const;
-
-    // Vendor history.
-    QCoro::Task<void> _loadVendorHistory();
-    void _addToHistory(const QString& vendor);
-    QCoro::Task<void> _saveVendorHistory();
+    bool extractedTextIsError() const { return extractedTextIsError_; }
+    bool isLoading() const { return loading_; }
+    // The PDF being handled; "" while there is none to file.
+    const QString& currentFilePath() const { return currentFilePath_; }
+    const QString& appVersion() const { return appVersion_; }
+    const filing::SaveFolder& saveFolder() const { return saveFolder_; }
+    const reading::VendorHistoryMap& vendorHistory() const { return vendorHistory_; }
+    // The vendor names of the history with their use counts, in the history's order.
     QList<QPair<QString, qint64>> vendorCounts() const;
+    // The preview panel's model.
+    PreviewPlacement& preview() { return preview_; }
+    // The panel is on view: there is a receipt and the user wants it shown.
+    bool previewShown() const;
 
-    // Version.
-    QCoro::Task<void> _loadAppVersion();
-
-    // Save folder, filing and opening folders.
-    QCoro::Task<void> _loadSaveDirectory();
-    QCoro::Task<void> _selectSaveDirectory(bool isFirstTime = false);
-    QCoro::Task<std::optional<QString>> _resolveSaveDirectoryWithBookmark();
-    QCoro::Task<void> _confirmRename();
-    QCoro::Task<void> _openSaveDirectory(std::optional<QString> subPath = std::nullopt);
-
-    // What the form's controls do.
-    void selectDate(const QString& date);
-    void selectAmount(const QString& amount);
-    void onDateEdited(const QString& text, int cursor);
-    void onDateFieldTapped();
-    void onAmountEdited(const QString& text, int cursor);
-    void onVendorEdited(const QString& text, int cursor);
-    void onMemoEdited(const QString& text, int cursor);
-    QCoro::Task<void> pickVendor();
+    // What the user does; each starts its own work and returns at once.
+    void pickPdf();
+    void dropFiles(const QStringList& paths);
+    void dragEntered() const;
+    void dragLeft() const;
+    void changeSaveFolder();
+    void showSaveFolder();
+    void chooseVendor();
+    void confirm();
     void togglePreview();
     void openSettings();
+    void selectDate(const QString& date);
+    void selectAmount(const QString& amount);
+    void typeDate(const QString& text, int cursor);
+    // A click into the date field: today's date when there are no candidates and it is empty.
+    void tapDateField();
+    void typeAmount(const QString& text, int cursor);
+    void typeVendor(const QString& text, int cursor);
+    void typeMemo(const QString& text, int cursor);
 
-    // The preview panel's model.
-    QString previewFilePath() const override { return _currentFilePath; }
-    QString previewPassword() const override { return password_; }
-    QPointF previewOffset() const override { return _previewOffset; }
-    void setPreviewOffset(QPointF offset) override;
-    bool previewPlaced() const override { return _previewPlaced; }
-    void setPreviewPlaced(bool placed) override;
-    QSizeF previewSize() const override { return _previewSize; }
-    void setPreviewSize(QSizeF size) override;
-    bool previewZoomed() const override { return _previewZoomed; }
-    void setPreviewZoomed(bool zoomed) override;
-    preview::PdfViewerController& pdfViewerController() override { return _pdfViewerController; }
-    void closePreview() override;
+    // The same work as coroutines that can be awaited (the operations above start them).
+    QCoro::Task<void> takeIn(QString path);
+    QCoro::Task<void> pickAndTakeIn();
+    QCoro::Task<void> loadVendorHistory();
+    QCoro::Task<void> loadAppVersion();
+    QCoro::Task<void> restoreSaveFolder();
+    QCoro::Task<void> askForSaveFolder(bool firstRun);
+    QCoro::Task<void> confirmAndFile();
+    QCoro::Task<void> openSaveFolder(QString subPath);
+    QCoro::Task<void> pickVendorFromList();
+
+    // Back to waiting for a receipt.
+    void reset();
+    // Counts one use of `vendor` and saves the history; an empty name counts nothing.
+    void countVendor(const QString& vendor);
 
 Q_SIGNALS:
-    // One update finished: the view re-reads every field it shows.
+    // One update finished: the views re-read what they show.
     void changed();
 
 private:
-    void applyReading(const reading::ReceiptReading& result);
-    void clearReceiptFields();
-    // What the user confirmed, taken at the press: later edits and receipts don't steer it.
-    struct ConfirmedReceipt {
-        QString source;
-        QString fileName;
-        QString date;
-        QString vendor;
-        quint64 intakeGeneration = 0;
-    };
-    QCoro::Task<void> fileReceipt(ConfirmedReceipt receipt, QString folder);
-    void showSuccess(const QString& shownName, const QString& year, const QString& month);
+    // Starts a coroutine without waiting for it; what it throws is logged, never lost.
+    void launch(QCoro::Task<void> task);
+    void applyReading(const reading::ReceiptReading& result, const QString& password);
+    void showError(const QString& message);
+    void showSuccess(const filing::FiledReceipt& filed);
+    void showPlain(const QString& text, std::chrono::milliseconds duration);
+    QCoro::Task<void> saveVendorHistory();
+    QCoro::Task<void> resetAfterFiling(quint64 intakeGeneration);
 
-    platform::Platform& _platform;
-    // Shared with the filing steps in flight, which may outlive a wait.
-    std::shared_ptr<filing::FileSystem> _fileSystem;
-    ReceiptUi* _ui = nullptr;
-    // Raised by every intake that passes the extension test; an older read that finishes
-    // after a newer one started drops its result.
-    quint64 _intakeGeneration = 0;
+    platform::Platform& platform_;
+    filing::FilingService filing_;
+    ReceiptUi* ui_ = nullptr;
+
+    ReceiptDraft draft_;
+    QString extractedText_;
+    bool extractedTextIsError_ = false;
+    bool loading_ = false;
+    QString currentFilePath_;
     // The password that opened the current receipt, kept in memory only while it is shown
     // (the preview opens the file again); never logged or stored.
     QString password_;
+    QString appVersion_;
+    filing::SaveFolder saveFolder_;
+    reading::VendorHistoryMap vendorHistory_;
+    PreviewPlacement preview_;
+    // Raised by every intake that passes the extension test; an older read that finishes
+    // after a newer one started drops its result.
+    quint64 intakeGeneration_ = 0;
 };
 
 }  // namespace quillory::screen

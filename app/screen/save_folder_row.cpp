@@ -41,13 +41,12 @@ SaveFolderRow::SaveFolderRow(ReceiptScreenState& state, QWidget* parent)
     row->addWidget(label);
     row->addWidget(folder_, 1);
     row->addWidget(change_);
-    connect(change_, &QPushButton::clicked, this,
-            [this] { state_.launch(state_._selectSaveDirectory(false)); });
+    connect(change_, &QPushButton::clicked, this, [this] { state_.changeSaveFolder(); });
     refresh();
 }
 
 void SaveFolderRow::refresh() {
-    const bool set = !state_._saveDirectory.isEmpty();
+    const bool set = !state_.saveFolder().path.isEmpty();
     if (set) {
         folder_->setFont(ui::monospaceFont(12));
         folder_->setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;")
@@ -63,9 +62,12 @@ void SaveFolderRow::refresh() {
     showFolderText();
 }
 
+bool SaveFolderRow::set() const {
+    return !state_.saveFolder().path.isEmpty();
+}
+
 void SaveFolderRow::showFolderText() {
-    const QString text =
-        state_._saveDirectory.isEmpty() ? QStringLiteral("未設定") : state_._saveDirectory;
+    const QString text = set() ? state_.saveFolder().path : QStringLiteral("未設定");
     folder_->setText(folder_->fontMetrics().elidedText(text, Qt::ElideRight, folder_->width()));
 }
 
@@ -76,9 +78,8 @@ void SaveFolderRow::resizeEvent(QResizeEvent* event) {
 
 bool SaveFolderRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == folder_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        !state_._saveDirectory.isEmpty()) {
-        state_.launch(state_._openSaveDirectory());
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && set()) {
+        state_.showSaveFolder();
         return true;
     }
     if (watched == folder_ && event->type() == QEvent::Resize) {

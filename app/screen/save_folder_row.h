@@ -25,6 +25,7 @@ protected:
 
 private:
     void showFolderText();
+    bool set() const;
 
     ReceiptScreenState& state_;
     QLabel* folder_;

@@ -1,8 +1,11 @@
-// The save folder, confirming a receipt and opening folders, through fake services and a
-// real temporary folder.
+// The receipt screen's side of filing: the save-folder prompts, confirming a receipt read into
+// the draft (detaching it, refusals, the success bar, the two seconds on view, the vendor
+// count) and the bars of showing folders. The filing itself is the filing service's; here it
+// runs for real on temporary folders, with the platform services faked.
 #include "fake_platform.h"
 #include "fake_receipt_ui.h"
 #include "filing/posix_file_system.h"
+#include "log_capture.h"
 #include "pdf_fixtures.h"
 #include "run_async.h"
 #include "screen/receipt_screen_state.h"
@@ -15,31 +18,11 @@
 namespace quillory::screen {
 namespace {
 
+using test::hasLine;
+using test::LogCapture;
 using test::runAsync;
 
-// Captures the diagnostic log of one scope.
-class LogCapture {
-public:
-    LogCapture() { testing::internal::CaptureStderr(); }
-    std::string take() {
-        if (!taken_) {
-            text_ = testing::internal::GetCapturedStderr();
-            taken_ = true;
-        }
-        return text_;
-    }
-    ~LogCapture() { take(); }
-
-private:
-    bool taken_ = false;
-    std::string text_;
-};
-
-bool has(const std::string& log, const QString& line) {
-    return log.find(line.toStdString() + "\n") != std::string::npos;
-}
-
-class SaveFolder : public ::testing::Test {
+class SaveFolderState : public ::testing::Test {
 protected:
     void SetUp() override { state.setUi(&ui); }
     test::FakePlatform fakes;
@@ -47,147 +30,109 @@ protected:
     ReceiptScreenState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
 };
 
-TEST_F(SaveFolder, storedPath_isRestoredWithItsBookmark) {
+TEST_F(SaveFolderState, storedFolder_isRestoredWithoutPrompt) {
     fakes.preferences->values[QStringLiteral("save_directory")] = QStringLiteral("/data/領収書");
     fakes.preferences->values[QStringLiteral("save_directory_bookmark")] = QStringLiteral("bm:x");
-    LogCapture log;
-    runAsync(state._loadSaveDirectory());
-    EXPECT_EQ(state._saveDirectory, QStringLiteral("/data/領収書"));
-    EXPECT_EQ(state._saveDirectoryBookmark, QStringLiteral("bm:x"));
-    EXPECT_EQ(log.take(), "保存先パスを復元: /data/領収書\nBookmark復元: (4文字)\n");
+    runAsync(state.restoreSaveFolder());
+    EXPECT_EQ(state.saveFolder(),
+              (filing::SaveFolder{QStringLiteral("/data/領収書"), QStringLiteral("bm:x")}));
     EXPECT_TRUE(ui.firstFrame.empty());
 }
 
-TEST_F(SaveFolder, pathWithoutBookmark_isRestoredAndSaysNone) {
-    fakes.preferences->values[QStringLiteral("save_directory")] = QStringLiteral("/data");
-    LogCapture log;
-    runAsync(state._loadSaveDirectory());
-    EXPECT_EQ(state._saveDirectoryBookmark, QString());
-    EXPECT_TRUE(has(log.take(), QStringLiteral("Bookmark復元: なし")));
-}
-
-TEST_F(SaveFolder, firstRun_promptsAfterFirstFrameUntilAFolderIsChosen) {
-    // A bookmark without a path still counts as a first run.
-    fakes.preferences->values[QStringLiteral("save_directory_bookmark")] = QStringLiteral("bm:x");
-    fakes.preferences->values[QStringLiteral("save_directory")] = QString();
-    runAsync(state._loadSaveDirectory());
+TEST_F(SaveFolderState, firstRun_promptsAfterFirstFrameUntilAFolderIsChosen) {
+    runAsync(state.restoreSaveFolder());
     EXPECT_EQ(ui.firstRunDialogs, 0);
     ASSERT_EQ(ui.firstFrame.size(), 1u);
 
     fakes.fileDialogs->folderAnswers = {std::nullopt, std::nullopt, QStringLiteral("/chosen")};
-    LogCapture log;
     ui.runFirstFrame();
-    ASSERT_TRUE(test::waitUntil([&] { return !state._saveDirectory.isEmpty(); }));
-    test::waitUntil([&] { return fakes.preferences->writes >= 2; });
+    ASSERT_TRUE(test::waitUntil([&] { return fakes.preferences->writes >= 2; }));
     EXPECT_EQ(ui.firstRunDialogs, 3);
     EXPECT_EQ(fakes.fileDialogs->folderCalls, 3);
-    EXPECT_EQ(state._saveDirectory, QStringLiteral("/chosen"));
-    EXPECT_EQ(state._saveDirectoryBookmark, QStringLiteral("bm:/chosen"));
-    EXPECT_EQ(
-        fakes.preferences->writtenKeys,
-        (QStringList{QStringLiteral("save_directory"), QStringLiteral("save_directory_bookmark")}));
-    const std::string text = log.take();
-    EXPECT_TRUE(has(text, QStringLiteral("フォルダ選択結果: null")));
-    EXPECT_TRUE(has(text, QStringLiteral("フォルダ選択結果: /chosen")));
-    EXPECT_TRUE(has(text, QStringLiteral("Bookmark生成成功: 10文字")));
+    EXPECT_EQ(state.saveFolder(),
+              (filing::SaveFolder{QStringLiteral("/chosen"), QStringLiteral("bm:/chosen")}));
+    EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("save_directory")),
+              QStringLiteral("/chosen"));
 }
 
-TEST_F(SaveFolder, changeDialogCancelled_opensNoChooser) {
+TEST_F(SaveFolderState, change_cancelledPromptOrChooserChangesNothing) {
+    fakes.preferences->values[QStringLiteral("save_directory")] = QStringLiteral("/old");
+    runAsync(state.restoreSaveFolder());
     ui.changeAnswer = false;
-    runAsync(state._selectSaveDirectory(false));
-    EXPECT_EQ(ui.changeDialogs, 1);
+    runAsync(state.askForSaveFolder(false));
     EXPECT_EQ(fakes.fileDialogs->folderCalls, 0);
-    EXPECT_TRUE(state._saveDirectory.isEmpty());
-}
-
-TEST_F(SaveFolder, chooserCancelledInChange_changesNothingAndDoesNotAskAgain) {
-    runAsync(state._selectSaveDirectory(false));
+    ui.changeAnswer = true;
+    runAsync(state.askForSaveFolder(false));
     EXPECT_EQ(fakes.fileDialogs->folderCalls, 1);
-    EXPECT_EQ(ui.changeDialogs, 1);
+    EXPECT_EQ(ui.changeDialogs, 2);
+    EXPECT_EQ(ui.firstRunDialogs, 0);
+    EXPECT_EQ(state.saveFolder().path, QStringLiteral("/old"));
     EXPECT_EQ(fakes.preferences->writes, 0);
 }
 
-TEST_F(SaveFolder, chooserFailure_isLoggedAndShownWithoutNewPrompt) {
+TEST_F(SaveFolderState, chooserFailure_isShownWithoutANewPrompt) {
     fakes.fileDialogs->folderError = QStringLiteral("no portal");
     LogCapture log;
-    runAsync(state._selectSaveDirectory(true));
+    runAsync(state.askForSaveFolder(true));
     EXPECT_EQ(ui.lastText(), QStringLiteral("フォルダ選択でエラーが発生しました: no portal"));
     EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Plain);
-    EXPECT_NE(log.take().find("getDirectoryPath エラー: no portal\n"), std::string::npos);
     EXPECT_EQ(ui.firstRunDialogs, 1);
+    EXPECT_TRUE(state.saveFolder().path.isEmpty());
 }
 
-TEST_F(SaveFolder, noBookmark_takesPathAndRemovesTheOldBookmark) {
-    fakes.preferences->values[QStringLiteral("save_directory_bookmark")] =
-        QStringLiteral("bm:/old");
-    fakes.bookmarks->makeError = QStringLiteral("no access");
-    fakes.fileDialogs->folderAnswers = {QStringLiteral("/new")};
-    LogCapture log;
-    runAsync(state._selectSaveDirectory(false));
-    EXPECT_EQ(state._saveDirectory, QStringLiteral("/new"));
-    EXPECT_TRUE(state._saveDirectoryBookmark.isEmpty());
-    EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("save_directory")),
-              QStringLiteral("/new"));
-    EXPECT_FALSE(fakes.preferences->values.contains(QStringLiteral("save_directory_bookmark")));
-    EXPECT_TRUE(has(log.take(), QStringLiteral("Bookmark生成エラー: no access")));
-}
-
-TEST_F(SaveFolder, resolve_prefersTheBookmarkAndFallsBackToThePath) {
-    state._saveDirectory = QStringLiteral("/path");
-    EXPECT_EQ(runAsync(state._resolveSaveDirectoryWithBookmark()), QStringLiteral("/path"));
-    EXPECT_EQ(fakes.bookmarks->resolveCalls, 0);
-    state._saveDirectoryBookmark = QStringLiteral("bm:/marked");
-    EXPECT_EQ(runAsync(state._resolveSaveDirectoryWithBookmark()), QStringLiteral("/marked"));
-    fakes.bookmarks->resolveError = QStringLiteral("stale");
-    LogCapture log;
-    EXPECT_EQ(runAsync(state._resolveSaveDirectoryWithBookmark()), QStringLiteral("/path"));
-    EXPECT_EQ(log.take(), "Bookmark解決エラー: stale\n");
-}
-
-// Confirming a receipt into a real temporary save folder.
-class Confirm : public SaveFolder {
+// Confirming receipts read from test-made PDFs into a real temporary save folder.
+class ConfirmState : public SaveFolderState {
 protected:
     void SetUp() override {
-        SaveFolder::SetUp();
+        SaveFolderState::SetUp();
         ASSERT_TRUE(saveDir.isValid());
-        ASSERT_TRUE(sourceDir.isValid());
-        state._saveDirectory = saveDir.path();
+        ASSERT_TRUE(inbox.isValid());
+        fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
+        runAsync(state.restoreSaveFolder());
     }
-    QString makeReceipt(const QString& name) {
-        const QString path = sourceDir.filePath(name);
-        test::writeFileBytes(path, QByteArray("%PDF-1.4 receipt ") + name.toUtf8());
+    // Reads a receipt of 15 March 2024, 1,100 yen, from Amazon into the draft.
+    QString readReceipt(const QString& name, const QString& text = QStringLiteral(
+                                                 "2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")) {
+        const QString path = inbox.filePath(name);
+        test::writeTextPdf(path, {text});
+        runAsync(state.takeIn(path));
+        EXPECT_EQ(state.currentFilePath(), path);
         return path;
     }
-    void prepare(const QString& source, const QString& date = QStringLiteral("20240315")) {
-        state._currentFilePath = source;
-        state.selectDate(date);
-        state.selectAmount(QStringLiteral("1100"));
-        state.onVendorEdited(QStringLiteral("Amazon"), 6);
+    QStringList filedFiles() const {
+        QStringList files;
+        for (const QString& year :
+             QDir(saveDir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString& month :
+                 QDir(saveDir.filePath(year)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                for (const QString& file :
+                     QDir(saveDir.filePath(year + u'/' + month)).entryList(QDir::Files)) {
+                    files << year + u'/' + month + u'/' + file;
+                }
+            }
+        }
+        return files;
     }
     QTemporaryDir saveDir;
-    QTemporaryDir sourceDir;
+    QTemporaryDir inbox;
 };
 
-TEST_F(Confirm, receipt_landsInItsMonthFolderAndIsCounted) {
-    const QString source = makeReceipt(QStringLiteral("in.pdf"));
-    prepare(source);
-    state.onMemoEdited(QStringLiteral("コピー用紙"), 5);
+TEST_F(ConfirmState, receipt_isFiledCountedAnnouncedAndStaysTwoSecondsOnView) {
+    const QString source = readReceipt(QStringLiteral("in.pdf"));
+    state.typeMemo(QStringLiteral("コピー用紙"), 5);
+    fakes.clock->waitGate = std::make_shared<test::Gate>();
     LogCapture log;
-    runAsync(state._confirmRename());
-    const QString target =
-        saveDir.filePath(QStringLiteral("2024/03/20240315_コピー用紙_1100_Amazon.pdf"));
-    EXPECT_TRUE(QFile::exists(target));
-    EXPECT_FALSE(QFile::exists(source));
+    runAsync(state.confirmAndFile());
     const std::string text = log.take();
+    EXPECT_EQ(filedFiles(),
+              QStringList{QStringLiteral("2024/03/20240315_コピー用紙_1100_Amazon.pdf")});
+    EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(text.rfind("=== 確定 ===\n日付: 20240315\n金額: 1100\n取引先: Amazon\n"
                          "ファイル名: 20240315_コピー用紙_1100_Amazon.pdf\n",
                          0),
               0u);
-    EXPECT_TRUE(has(text, QStringLiteral("月別フォルダを作成: ") + saveDir.path() +
-                              QStringLiteral("/2024/03")));
-    EXPECT_TRUE(has(text, QStringLiteral("リネーム成功: ") + target));
-    ASSERT_EQ(state._vendorHistory.size(), 1u);
-    EXPECT_EQ(state._vendorHistory[0].second.count, 1);
+    ASSERT_EQ(state.vendorHistory().size(), 1u);
+    EXPECT_EQ(state.vendorHistory()[0].second.count, 1);
     ASSERT_FALSE(ui.messages.empty());
     const ui::MessageBar& bar = ui.messages.back();
     EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Success);
@@ -195,13 +140,16 @@ TEST_F(Confirm, receipt_landsInItsMonthFolderAndIsCounted) {
     EXPECT_EQ(bar.detail, QStringLiteral("保存先: 2024/03/"));
     EXPECT_EQ(bar.actionLabel, QStringLiteral("📁 開く"));
     EXPECT_FALSE(bar.duration.has_value());
-    // The receipt stays on view for two seconds, then the screen returns to the prompt.
-    EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
-    test::pump(std::chrono::milliseconds(1000));
-    EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
-    ASSERT_TRUE(
-        test::waitUntil([&] { return state._selectedVendor.isEmpty(); }, std::chrono::seconds(4)));
-    EXPECT_EQ(state._extractedText, QStringLiteral("PDFを読み込んでください"));
+
+    // Detached at once; the values stay on view for the two seconds, then the prompt returns.
+    EXPECT_TRUE(state.currentFilePath().isEmpty());
+    EXPECT_FALSE(state.previewShown());
+    EXPECT_EQ(state.draft().vendor(), QStringLiteral("Amazon"));
+    EXPECT_EQ(fakes.clock->waits,
+              (std::vector<std::chrono::milliseconds>{std::chrono::seconds(2)}));
+    fakes.clock->waitGate->open();
+    ASSERT_TRUE(test::waitUntil([&] { return state.draft().vendor().isEmpty(); }));
+    EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
 
     // The bar's action opens the month folder.
     bar.action();
@@ -209,47 +157,40 @@ TEST_F(Confirm, receipt_landsInItsMonthFolderAndIsCounted) {
     EXPECT_EQ(fakes.fileManager->shown.value(0), saveDir.filePath(QStringLiteral("2024/03")));
 }
 
-TEST_F(Confirm, secondPress_filesOnceAndLogsNothing) {
-    prepare(makeReceipt(QStringLiteral("twice.pdf")));
-    auto first = state._confirmRename();
+TEST_F(ConfirmState, secondPress_filesOnceAndLogsNothing) {
+    readReceipt(QStringLiteral("twice.pdf"));
+    // The first filing waits for access while the second press comes.
+    fakes.preferences->values[QStringLiteral("save_directory_bookmark")] =
+        QStringLiteral("bm:") + saveDir.path();
+    runAsync(state.restoreSaveFolder());
+    fakes.bookmarks->startGate = std::make_shared<test::Gate>();
+    auto first = state.confirmAndFile();
     LogCapture log;
-    runAsync(state._confirmRename());
+    runAsync(state.confirmAndFile());
     EXPECT_TRUE(log.take().empty());
+    fakes.bookmarks->startGate->open();
     runAsync(std::move(first));
-    EXPECT_EQ(QDir(saveDir.filePath(QStringLiteral("2024/03"))).entryList(QDir::Files).size(), 1);
-    EXPECT_EQ(state._vendorHistory.size(), 1u);
+    EXPECT_EQ(filedFiles().size(), 1);
+    EXPECT_EQ(state.vendorHistory().size(), 1u);
 }
 
-TEST_F(Confirm, takenName_getsASuffixAndExistingFileStays) {
-    QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03")));
-    const QString existing = saveDir.filePath(QStringLiteral("2024/03/20240315_1100_Amazon.pdf"));
-    test::writeFileBytes(existing, "older");
-    prepare(makeReceipt(QStringLiteral("again.pdf")));
-    LogCapture log;
-    runAsync(state._confirmRename());
-    EXPECT_TRUE(
-        QFile::exists(saveDir.filePath(QStringLiteral("2024/03/20240315_1100_Amazon_2.pdf"))));
-    QFile older(existing);
-    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
-    EXPECT_EQ(older.readAll(), QByteArray("older"));
-    EXPECT_EQ(log.take().find("月別フォルダを作成"), std::string::npos);
-    EXPECT_EQ(ui.messages.back().text,
-              QStringLiteral("20240315_1100_Amazon_2.pdf として保存しました!"));
-}
-
-TEST_F(Confirm, noSaveFolder_showsMessageAndDetachesTheReceipt) {
-    state._saveDirectory.clear();
-    prepare(makeReceipt(QStringLiteral("a.pdf")));
-    state._showPdfPreview = true;
-    runAsync(state._confirmRename());
+TEST_F(ConfirmState, noSaveFolder_showsMessageAndDetachesTheReceipt) {
+    ReceiptScreenState fresh{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+    fresh.setUi(&ui);
+    const QString path = inbox.filePath(QStringLiteral("a.pdf"));
+    test::writeTextPdf(path, {QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")});
+    runAsync(fresh.takeIn(path));
+    ASSERT_TRUE(fresh.previewShown());
+    runAsync(fresh.confirmAndFile());
     EXPECT_EQ(ui.lastText(), QStringLiteral("保存先フォルダが設定されていません"));
     EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
-    EXPECT_TRUE(state._currentFilePath.isEmpty());
-    EXPECT_FALSE(state._showPdfPreview);
-    EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
+    EXPECT_TRUE(fresh.currentFilePath().isEmpty());
+    EXPECT_FALSE(fresh.previewShown());
+    EXPECT_EQ(fresh.draft().vendor(), QStringLiteral("Amazon"));
+    EXPECT_TRUE(QFile::exists(path));
 }
 
-TEST_F(Confirm, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays) {
+TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays) {
     struct Row {
         const char* name;
         const char* date;
@@ -261,184 +202,107 @@ TEST_F(Confirm, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays) {
         {"dot-dot month", "2024..01", "Amazon"},
         {"short date", "20245", "Amazon"},
     };
+    const QString source = readReceipt(QStringLiteral("unsafe.pdf"));
+    state.typeMemo(QStringLiteral("切手代"), 3);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString source = makeReceipt(QStringLiteral("unsafe.pdf"));
-        prepare(source, QString::fromUtf8(row.date));
-        state.onVendorEdited(QString::fromUtf8(row.vendor), 1);
-        state.onMemoEdited(QStringLiteral("切手代"), 3);
-        state._showPdfPreview = true;
-        state._saveDirectoryBookmark = QStringLiteral("bm:") + saveDir.path();
-        runAsync(state._confirmRename());
+        state.typeDate(QString::fromUtf8(row.date), 1);
+        state.typeVendor(QString::fromUtf8(row.vendor), 1);
+        runAsync(state.confirmAndFile());
         EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("リネーム失敗: ")));
         EXPECT_GT(ui.lastText().size(), QStringLiteral("リネーム失敗: ").size());
         EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
         EXPECT_TRUE(QFile::exists(source));
         EXPECT_TRUE(
             QDir(saveDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-        EXPECT_TRUE(state._vendorHistory.empty());
+        EXPECT_TRUE(state.vendorHistory().empty());
         // Refused before the receipt was detached: the user corrects the fields and files it.
-        EXPECT_EQ(state._currentFilePath, source);
-        EXPECT_TRUE(state._showPdfPreview);
-        EXPECT_EQ(state._selectedDate, QString::fromUtf8(row.date));
-        EXPECT_EQ(state._dateController.text(), QString::fromUtf8(row.date));
-        EXPECT_EQ(state._vendorController.text(), QString::fromUtf8(row.vendor));
-        EXPECT_EQ(state._memoController.text(), QStringLiteral("切手代"));
+        EXPECT_EQ(state.currentFilePath(), source);
+        EXPECT_TRUE(state.previewShown());
+        EXPECT_EQ(state.draft().date(), QString::fromUtf8(row.date));
+        EXPECT_EQ(state.draft().dateField().text(), QString::fromUtf8(row.date));
+        EXPECT_EQ(state.draft().vendorField().text(), QString::fromUtf8(row.vendor));
+        EXPECT_EQ(state.draft().memoField().text(), QStringLiteral("切手代"));
         EXPECT_TRUE(fakes.bookmarks->started.isEmpty());
     }
     // Corrected, the same receipt is filed.
-    const QString source = state._currentFilePath;
-    state.onDateEdited(QStringLiteral("20240315"), 8);
-    state.onVendorEdited(QStringLiteral("Amazon"), 6);
-    runAsync(state._confirmRename());
-    EXPECT_TRUE(
-        QFile::exists(saveDir.filePath(QStringLiteral("2024/03/20240315_切手代_1100_Amazon.pdf"))));
+    state.typeDate(QStringLiteral("20240315"), 8);
+    state.typeVendor(QStringLiteral("Amazon"), 6);
+    runAsync(state.confirmAndFile());
+    EXPECT_EQ(filedFiles(), QStringList{QStringLiteral("2024/03/20240315_切手代_1100_Amazon.pdf")});
     EXPECT_FALSE(QFile::exists(source));
 }
 
-TEST_F(Confirm, receiptTakenInWhileFiling_neitherSteersTheFilingNorIsReset) {
+TEST_F(ConfirmState, receiptTakenInWhileFiling_neitherSteersTheFilingNorIsReset) {
     // Access is granted only when the test says so: the first receipt waits there.
     fakes.bookmarks->startGate = std::make_shared<test::Gate>();
-    state._saveDirectoryBookmark = QStringLiteral("bm:") + saveDir.path();
-    const QString first = makeReceipt(QStringLiteral("first.pdf"));
-    prepare(first);
-    auto filing = state._confirmRename();
-    ASSERT_TRUE(state._currentFilePath.isEmpty());
+    fakes.preferences->values[QStringLiteral("save_directory_bookmark")] =
+        QStringLiteral("bm:") + saveDir.path();
+    runAsync(state.restoreSaveFolder());
+    readReceipt(QStringLiteral("first.pdf"));
+    auto filing = state.confirmAndFile();
+    ASSERT_TRUE(state.currentFilePath().isEmpty());
 
     // Meanwhile the next receipt is read into the form.
-    const QString second = sourceDir.filePath(QStringLiteral("second.pdf"));
-    test::writeTextPdf(second, {QStringLiteral("2025年6月1日 合計 ¥500 OpenAI")});
-    runAsync(state._processPdfFile(second));
-    ASSERT_EQ(state._selectedVendor, QStringLiteral("OpenAI"));
+    const QString second =
+        readReceipt(QStringLiteral("second.pdf"), QStringLiteral("2025年6月1日 合計 ¥500 OpenAI"));
+    ASSERT_EQ(state.draft().vendor(), QStringLiteral("OpenAI"));
 
     fakes.bookmarks->startGate->open();
     runAsync(std::move(filing));
-    EXPECT_TRUE(
-        QFile::exists(saveDir.filePath(QStringLiteral("2024/03/20240315_1100_Amazon.pdf"))));
-    EXPECT_FALSE(QDir(saveDir.filePath(QStringLiteral("2025"))).exists());
-    ASSERT_EQ(state._vendorHistory.size(), 1u);
-    EXPECT_EQ(state._vendorHistory[0].first, QStringLiteral("Amazon"));
+    EXPECT_EQ(filedFiles(), QStringList{QStringLiteral("2024/03/20240315_1100_Amazon.pdf")});
+    ASSERT_EQ(state.vendorHistory().size(), 1u);
+    EXPECT_EQ(state.vendorHistory()[0].first, QStringLiteral("Amazon"));
     EXPECT_EQ(ui.lastText(), QStringLiteral("20240315_1100_Amazon.pdf として保存しました!"));
 
-    // The two-second reset leaves the next receipt alone.
-    test::pump(std::chrono::milliseconds(2300));
-    EXPECT_EQ(state._currentFilePath, second);
-    EXPECT_EQ(state._selectedVendor, QStringLiteral("OpenAI"));
-    EXPECT_EQ(state._selectedDate, QStringLiteral("20250601"));
+    // The reset after the two seconds leaves the next receipt alone.
+    test::pump(std::chrono::milliseconds(20));
+    EXPECT_EQ(fakes.clock->waits.size(), 1u);
+    EXPECT_EQ(state.currentFilePath(), second);
+    EXPECT_EQ(state.draft().vendor(), QStringLiteral("OpenAI"));
+    EXPECT_EQ(state.draft().date(), QStringLiteral("20250601"));
 }
 
-TEST_F(Confirm, moveFailure_keepsFieldsAndCountsNothing) {
-    prepare(sourceDir.filePath(QStringLiteral("vanished.pdf")));
-    runAsync(state._confirmRename());
+TEST_F(ConfirmState, moveFailure_keepsFieldsAndCountsNothing) {
+    const QString source = readReceipt(QStringLiteral("vanishing.pdf"));
+    QFile::remove(source);
+    runAsync(state.confirmAndFile());
     EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("リネーム失敗: ")));
-    EXPECT_EQ(state._selectedAmount, QStringLiteral("1100"));
-    EXPECT_TRUE(state._vendorHistory.empty());
-    test::pump(std::chrono::milliseconds(2300));
-    EXPECT_EQ(state._selectedAmount, QStringLiteral("1100"));
+    EXPECT_EQ(state.draft().amount(), QStringLiteral("1100"));
+    EXPECT_TRUE(state.vendorHistory().empty());
+    test::pump(std::chrono::milliseconds(20));
+    EXPECT_TRUE(fakes.clock->waits.empty());
+    EXPECT_EQ(state.draft().amount(), QStringLiteral("1100"));
 }
 
-TEST_F(Confirm, access_isOpenedAndClosedAroundTheFiling) {
+TEST_F(ConfirmState, showingFolders_reportsFailuresInPlainBars) {
+    runAsync(state.openSaveFolder(QString()));
+    EXPECT_EQ(fakes.fileManager->shown, QStringList{saveDir.path()});
+    EXPECT_TRUE(ui.messages.empty());
+
     struct Row {
         const char* name;
-        QString bookmark;
-        bool startAnswer;
-        bool startFails;
-        bool sourceExists;
-        QStringList expectedStopped;
-        const char* expectedLog;
+        int exitCode;
+        std::optional<QString> startError;
+        QString expected;
+        std::chrono::milliseconds duration;
     };
-    const QString dir = saveDir.path();
     const Row rows[] = {
-        {"granted, success",
-         QStringLiteral("bm:") + dir,
-         true,
-         false,
-         true,
-         {dir},
-         "アクセス開始: true"},
-        {"granted, failure",
-         QStringLiteral("bm:") + dir,
-         true,
-         false,
-         false,
-         {dir},
-         "アクセス終了"},
-        {"refused", QStringLiteral("bm:") + dir, false, false, true, {}, "アクセス開始: false"},
-        {"start throws",
-         QStringLiteral("bm:") + dir,
-         true,
-         true,
-         true,
-         {},
-         "startAccessingSecurityScopedResource エラー: denied"},
-        {"no bookmark", QString(), true, false, true, {}, nullptr},
+        {"command failed", 4, std::nullopt, QStringLiteral("フォルダを開けませんでした"),
+         std::chrono::seconds(3)},
+        {"command missing", 0, QStringLiteral("xdg-open not found"),
+         QStringLiteral("フォルダを開けませんでした: xdg-open not found"), std::chrono::seconds(4)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        fakes.bookmarks->started.clear();
-        fakes.bookmarks->stopped.clear();
-        fakes.bookmarks->startAnswer = row.startAnswer;
-        fakes.bookmarks->startError =
-            row.startFails ? std::optional<QString>(QStringLiteral("denied")) : std::nullopt;
-        state._saveDirectoryBookmark = row.bookmark;
-        const QString source = row.sourceExists ? makeReceipt(QStringLiteral("acc.pdf"))
-                                                : sourceDir.filePath(QStringLiteral("none.pdf"));
-        prepare(source);
-        LogCapture log;
-        runAsync(state._confirmRename());
-        const std::string text = log.take();
-        EXPECT_EQ(fakes.bookmarks->stopped, row.expectedStopped);
-        if (row.expectedLog != nullptr) {
-            EXPECT_TRUE(has(text, QString::fromUtf8(row.expectedLog)));
-        } else {
-            EXPECT_EQ(text.find("アクセス"), std::string::npos);
-            EXPECT_TRUE(fakes.bookmarks->started.isEmpty());
-        }
+        fakes.fileManager->exitCode = row.exitCode;
+        fakes.fileManager->startError = row.startError;
+        runAsync(state.openSaveFolder(QString()));
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().text, row.expected);
+        EXPECT_EQ(ui.messages.back().duration, row.duration);
+        EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Plain);
     }
-}
-
-TEST_F(Confirm, openSaveDirectory_opensSubFolderOrFallsBack) {
-    QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03")));
-    runAsync(state._openSaveDirectory());
-    runAsync(state._openSaveDirectory(QStringLiteral("2024/03")));
-    LogCapture log;
-    runAsync(state._openSaveDirectory(QStringLiteral("2024/04")));
-    EXPECT_EQ(
-        fakes.fileManager->shown,
-        (QStringList{saveDir.path(), saveDir.filePath(QStringLiteral("2024/03")), saveDir.path()}));
-    EXPECT_EQ(log.take(), "サブフォルダが存在しないためルートを開く: " +
-                              saveDir.filePath(QStringLiteral("2024/04")).toStdString() +
-                              "\nフォルダを開く: " + saveDir.path().toStdString() + "\n");
-    EXPECT_TRUE(ui.messages.empty());
-}
-
-TEST_F(Confirm, openSaveDirectory_reportsExitCodeAndStartFailure) {
-    fakes.fileManager->exitCode = 4;
-    runAsync(state._openSaveDirectory());
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("フォルダを開けませんでした"));
-    EXPECT_EQ(ui.messages[0].duration, std::chrono::milliseconds(3000));
-    fakes.fileManager->startError = QStringLiteral("xdg-open not found");
-    runAsync(state._openSaveDirectory());
-    EXPECT_EQ(ui.messages[1].text,
-              QStringLiteral("フォルダを開けませんでした: xdg-open not found"));
-    EXPECT_EQ(ui.messages[1].duration, std::chrono::milliseconds(4000));
-    EXPECT_EQ(ui.messages[1].kind, ui::MessageBar::Kind::Plain);
-}
-
-TEST_F(Confirm, openSaveDirectory_bracketsAccess) {
-    state._saveDirectoryBookmark = QStringLiteral("bm:") + saveDir.path();
-    LogCapture log;
-    runAsync(state._openSaveDirectory());
-    EXPECT_EQ(fakes.bookmarks->stopped, QStringList{saveDir.path()});
-    const std::string text = log.take();
-    EXPECT_TRUE(has(text, QStringLiteral("アクセス開始(open): true")));
-    EXPECT_TRUE(has(text, QStringLiteral("アクセス終了(open)")));
-    fakes.bookmarks->startAnswer = false;
-    fakes.bookmarks->stopped.clear();
-    runAsync(state._openSaveDirectory());
-    EXPECT_TRUE(fakes.bookmarks->stopped.isEmpty());
-    EXPECT_EQ(fakes.fileManager->shown.size(), 2);
 }
 
 }  // namespace

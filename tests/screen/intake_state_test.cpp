@@ -28,10 +28,10 @@ protected:
     }
     // Fills the receipt part with a read PDF so later steps can show what they keep.
     void readSample() {
-        runAsync(state._processPdfFile(
-            textPdf(QStringLiteral("sample.pdf"),
-                    {QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")})));
-        ASSERT_EQ(state._selectedAmount, QStringLiteral("1100"));
+        runAsync(
+            state.takeIn(textPdf(QStringLiteral("sample.pdf"),
+                                 {QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")})));
+        ASSERT_EQ(state.draft().amount(), QStringLiteral("1100"));
     }
 
     QTemporaryDir dir;
@@ -41,12 +41,12 @@ protected:
 };
 
 TEST_F(IntakeState, start_isWaitingWithThePrompt) {
-    EXPECT_EQ(state._extractedText, QStringLiteral("PDFを読み込んでください"));
-    EXPECT_FALSE(state._isLoading);
-    EXPECT_TRUE(state._currentFilePath.isEmpty());
-    EXPECT_FALSE(state._showPdfPreview);
-    EXPECT_EQ(state._previewOffset, QPointF(24.0, 100.0));
-    EXPECT_EQ(state._previewSize, QSizeF(300.0, 400.0));
+    EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
+    EXPECT_FALSE(state.isLoading());
+    EXPECT_TRUE(state.currentFilePath().isEmpty());
+    EXPECT_FALSE(state.preview().isWanted());
+    EXPECT_EQ(state.preview().previewOffset(), QPointF(24.0, 100.0));
+    EXPECT_EQ(state.preview().previewSize(), QSizeF(300.0, 400.0));
 }
 
 TEST_F(IntakeState, textPdf_proposesFirstCandidatesAndOpensPreview) {
@@ -54,32 +54,32 @@ TEST_F(IntakeState, textPdf_proposesFirstCandidatesAndOpensPreview) {
                                  {QStringLiteral("領収書 ２０２４年３月１５日\n小計 1,000\n"
                                                  "消費税 100\n合計 1〃100\nAmazon.co.jp"),
                                   QStringLiteral("2024/03/01")});
-    runAsync(state._processPdfFile(file));
-    EXPECT_FALSE(state._isLoading);
-    EXPECT_EQ(state._currentFilePath, file);
-    EXPECT_EQ(state._dateCandidates,
+    runAsync(state.takeIn(file));
+    EXPECT_FALSE(state.isLoading());
+    EXPECT_EQ(state.currentFilePath(), file);
+    EXPECT_EQ(state.draft().dateCandidates(),
               (QStringList{QStringLiteral("20240315"), QStringLiteral("20240301")}));
-    EXPECT_EQ(state._amountCandidates.value(0), QStringLiteral("1100"));
-    EXPECT_EQ(state._selectedDate, QStringLiteral("20240315"));
-    EXPECT_EQ(state._selectedAmount, QStringLiteral("1100"));
-    EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
-    EXPECT_EQ(state._dateController.text(), QStringLiteral("20240315"));
-    EXPECT_EQ(state._amountController.text(), QStringLiteral("1100"));
-    EXPECT_EQ(state._vendorController.text(), QStringLiteral("Amazon"));
-    EXPECT_TRUE(state._memo.isEmpty());
-    EXPECT_TRUE(state._showPdfPreview);
-    EXPECT_TRUE(state._extractedText.contains(QStringLiteral("2024年3月15日")));
-    EXPECT_TRUE(state._extractedText.endsWith(u'\n'));
-    EXPECT_EQ(state._suggestedFileName(), QStringLiteral("20240315_1100_Amazon.pdf"));
+    EXPECT_EQ(state.draft().amountCandidates().value(0), QStringLiteral("1100"));
+    EXPECT_EQ(state.draft().date(), QStringLiteral("20240315"));
+    EXPECT_EQ(state.draft().amount(), QStringLiteral("1100"));
+    EXPECT_EQ(state.draft().vendor(), QStringLiteral("Amazon"));
+    EXPECT_EQ(state.draft().dateField().text(), QStringLiteral("20240315"));
+    EXPECT_EQ(state.draft().amountField().text(), QStringLiteral("1100"));
+    EXPECT_EQ(state.draft().vendorField().text(), QStringLiteral("Amazon"));
+    EXPECT_TRUE(state.draft().memo().isEmpty());
+    EXPECT_TRUE(state.preview().isWanted());
+    EXPECT_TRUE(state.extractedText().contains(QStringLiteral("2024年3月15日")));
+    EXPECT_TRUE(state.extractedText().endsWith(u'\n'));
+    EXPECT_EQ(state.draft().suggestedFileName(), QStringLiteral("20240315_1100_Amazon.pdf"));
 }
 
 TEST_F(IntakeState, readWithoutDate_leavesDateEmptyAndFillsTheRest) {
-    runAsync(state._processPdfFile(
+    runAsync(state.takeIn(
         textPdf(QStringLiteral("nodate.pdf"), {QStringLiteral("合計 ¥2,000\nOpenAI")})));
-    EXPECT_TRUE(state._selectedDate.isEmpty());
-    EXPECT_TRUE(state._dateController.text().isEmpty());
-    EXPECT_EQ(state._selectedAmount, QStringLiteral("2000"));
-    EXPECT_EQ(state._selectedVendor, QStringLiteral("OpenAI"));
+    EXPECT_TRUE(state.draft().date().isEmpty());
+    EXPECT_TRUE(state.draft().dateField().text().isEmpty());
+    EXPECT_EQ(state.draft().amount(), QStringLiteral("2000"));
+    EXPECT_EQ(state.draft().vendor(), QStringLiteral("OpenAI"));
 }
 
 TEST_F(IntakeState, pdfsWithoutText_showTheNoticeKeepThePathAndShowThePage) {
@@ -88,17 +88,19 @@ TEST_F(IntakeState, pdfsWithoutText_showTheNoticeKeepThePathAndShowThePage) {
     for (const QString& name : {QStringLiteral("blank.pdf"), QStringLiteral("empty.pdf")}) {
         SCOPED_TRACE(name.toStdString());
         readSample();
-        state._showPdfPreview = false;
-        runAsync(state._processPdfFile(path(name)));
-        EXPECT_EQ(state._extractedText, reading::noTextNotice());
-        EXPECT_FALSE(state._isLoading);
-        EXPECT_EQ(state._currentFilePath, path(name));
-        EXPECT_TRUE(state._dateCandidates.isEmpty());
-        EXPECT_TRUE(state._selectedAmount.isEmpty());
-        EXPECT_TRUE(state._amountController.text().isEmpty());
-        EXPECT_FALSE(state._extractedTextIsError);
+        if (state.preview().isWanted()) {
+            state.togglePreview();
+        }
+        runAsync(state.takeIn(path(name)));
+        EXPECT_EQ(state.extractedText(), reading::noTextNotice());
+        EXPECT_FALSE(state.isLoading());
+        EXPECT_EQ(state.currentFilePath(), path(name));
+        EXPECT_TRUE(state.draft().dateCandidates().isEmpty());
+        EXPECT_TRUE(state.draft().amount().isEmpty());
+        EXPECT_TRUE(state.draft().amountField().text().isEmpty());
+        EXPECT_FALSE(state.extractedTextIsError());
         // The page is where the user reads the values off when the PDF has no text.
-        EXPECT_TRUE(state._showPdfPreview);
+        EXPECT_TRUE(state.preview().isWanted());
     }
 }
 
@@ -111,19 +113,19 @@ TEST_F(IntakeState, failedReads_showTheErrorAndHoldNoReceipt) {
                                 QStringLiteral("missing.pdf")}) {
         SCOPED_TRACE(name.toStdString());
         readSample();
-        runAsync(state._processPdfFile(path(name)));
-        EXPECT_TRUE(state._extractedText.startsWith(QStringLiteral("エラー: ")));
-        EXPECT_GT(state._extractedText.size(), QStringLiteral("エラー: ").size());
-        EXPECT_TRUE(state._extractedTextIsError);
-        EXPECT_FALSE(state._isLoading);
+        runAsync(state.takeIn(path(name)));
+        EXPECT_TRUE(state.extractedText().startsWith(QStringLiteral("エラー: ")));
+        EXPECT_GT(state.extractedText().size(), QStringLiteral("エラー: ").size());
+        EXPECT_TRUE(state.extractedTextIsError());
+        EXPECT_FALSE(state.isLoading());
         // Nothing was read that could be filed: no form, no preview.
-        EXPECT_TRUE(state._currentFilePath.isEmpty());
-        EXPECT_FALSE(state._showPdfPreview);
-        EXPECT_TRUE(state._dateCandidates.isEmpty());
-        EXPECT_TRUE(state._amountCandidates.isEmpty());
-        EXPECT_TRUE(state._selectedDate.isEmpty());
-        EXPECT_TRUE(state._selectedVendor.isEmpty());
-        EXPECT_TRUE(state._vendorController.text().isEmpty());
+        EXPECT_TRUE(state.currentFilePath().isEmpty());
+        EXPECT_FALSE(state.preview().isWanted());
+        EXPECT_TRUE(state.draft().dateCandidates().isEmpty());
+        EXPECT_TRUE(state.draft().amountCandidates().isEmpty());
+        EXPECT_TRUE(state.draft().date().isEmpty());
+        EXPECT_TRUE(state.draft().vendor().isEmpty());
+        EXPECT_TRUE(state.draft().vendorField().text().isEmpty());
     }
 }
 
@@ -145,19 +147,19 @@ TEST_F(IntakeState, extensionTest_acceptsAnyCaseAndRejectsTheRest) {
 
 TEST_F(IntakeState, rejectedPath_changesOnlyTheText) {
     readSample();
-    const QString kept = state._currentFilePath;
-    runAsync(state._processPdfFile(QStringLiteral("/tmp/scan.pdf.png")));
-    EXPECT_EQ(state._extractedText,
+    const QString kept = state.currentFilePath();
+    runAsync(state.takeIn(QStringLiteral("/tmp/scan.pdf.png")));
+    EXPECT_EQ(state.extractedText(),
               QStringLiteral("エラー: PDFファイルではありません (/tmp/scan.pdf.png)"));
-    EXPECT_TRUE(state._extractedTextIsError);
-    EXPECT_EQ(state._currentFilePath, kept);
-    EXPECT_EQ(state._selectedAmount, QStringLiteral("1100"));
-    EXPECT_EQ(state._amountController.text(), QStringLiteral("1100"));
-    EXPECT_EQ(state._selectedVendor, QStringLiteral("Amazon"));
+    EXPECT_TRUE(state.extractedTextIsError());
+    EXPECT_EQ(state.currentFilePath(), kept);
+    EXPECT_EQ(state.draft().amount(), QStringLiteral("1100"));
+    EXPECT_EQ(state.draft().amountField().text(), QStringLiteral("1100"));
+    EXPECT_EQ(state.draft().vendor(), QStringLiteral("Amazon"));
 }
 
 TEST_F(IntakeState, everyIntake_hidesTheMessageBarFirst) {
-    runAsync(state._processPdfFile(QStringLiteral("x.txt")));
+    runAsync(state.takeIn(QStringLiteral("x.txt")));
     EXPECT_EQ(ui.hides, 1);
 }
 
@@ -165,9 +167,9 @@ TEST_F(IntakeState, drop_takesOnlyTheFirstFileAndLogsIt) {
     const QString first = path(QStringLiteral("a.txt"));
     const QString second = textPdf(QStringLiteral("b.pdf"), {QStringLiteral("合計 ¥1")});
     testing::internal::CaptureStderr();
-    runAsync(state.onFilesDropped({first, second, path(QStringLiteral("c.pdf"))}));
+    state.dropFiles({first, second, path(QStringLiteral("c.pdf"))});
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(state._extractedText,
+    EXPECT_EQ(state.extractedText(),
               QStringLiteral("エラー: PDFファイルではありません (") + first + u')');
     EXPECT_NE(log.find(("ドロップされたファイル: " + first.toStdString() + "\n")),
               std::string::npos);
@@ -176,17 +178,17 @@ TEST_F(IntakeState, drop_takesOnlyTheFirstFileAndLogsIt) {
 
 TEST_F(IntakeState, emptyDrop_isIgnored) {
     testing::internal::CaptureStderr();
-    runAsync(state.onFilesDropped({}));
+    state.dropFiles({});
     EXPECT_TRUE(testing::internal::GetCapturedStderr().empty());
-    EXPECT_EQ(state._extractedText, QStringLiteral("PDFを読み込んでください"));
+    EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
 }
 
 TEST_F(IntakeState, dragEnterAndLeave_onlyLog) {
     testing::internal::CaptureStderr();
-    state.onDragEntered();
-    state.onDragExited();
+    state.dragEntered();
+    state.dragLeft();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "ドラッグ進入\nドラッグ退出\n");
-    EXPECT_EQ(state._extractedText, QStringLiteral("PDFを読み込んでください"));
+    EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
 }
 
 TEST_F(IntakeState, secondPdfWhileReading_supersedesTheFirst) {
@@ -198,68 +200,69 @@ TEST_F(IntakeState, secondPdfWhileReading_supersedesTheFirst) {
     const QString slow = textPdf(QStringLiteral("slow.pdf"), pages);
     const QString quick =
         textPdf(QStringLiteral("quick.pdf"), {QStringLiteral("2024年5月6日 合計 ¥777 Canva")});
-    auto first = state._processPdfFile(slow);
-    EXPECT_TRUE(state._isLoading);
-    runAsync(state._processPdfFile(quick));
+    auto first = state.takeIn(slow);
+    EXPECT_TRUE(state.isLoading());
+    runAsync(state.takeIn(quick));
     runAsync(std::move(first), std::chrono::seconds(60));
-    EXPECT_EQ(state._currentFilePath, quick);
-    EXPECT_EQ(state._selectedAmount, QStringLiteral("777"));
-    EXPECT_EQ(state._selectedVendor, QStringLiteral("Canva"));
-    EXPECT_FALSE(state._isLoading);
+    EXPECT_EQ(state.currentFilePath(), quick);
+    EXPECT_EQ(state.draft().amount(), QStringLiteral("777"));
+    EXPECT_EQ(state.draft().vendor(), QStringLiteral("Canva"));
+    EXPECT_FALSE(state.isLoading());
 }
 
 TEST_F(IntakeState, rejectedArrivalWhileReading_letsTheReadComplete) {
     const QString file =
         textPdf(QStringLiteral("r.pdf"), {QStringLiteral("2024年5月6日 合計 ¥777 Canva")});
-    auto read = state._processPdfFile(file);
-    runAsync(state._processPdfFile(QStringLiteral("photo.jpg")));
+    auto read = state.takeIn(file);
+    runAsync(state.takeIn(QStringLiteral("photo.jpg")));
     runAsync(std::move(read));
-    EXPECT_EQ(state._currentFilePath, file);
-    EXPECT_EQ(state._selectedAmount, QStringLiteral("777"));
-    EXPECT_FALSE(state._isLoading);
+    EXPECT_EQ(state.currentFilePath(), file);
+    EXPECT_EQ(state.draft().amount(), QStringLiteral("777"));
+    EXPECT_FALSE(state.isLoading());
 }
 
 TEST_F(IntakeState, pickButton_readsTheChosenFileAndCancelChangesNothing) {
     const QString file =
         textPdf(QStringLiteral("picked.pdf"), {QStringLiteral("2024年5月6日 合計 ¥50 Canva")});
-    runAsync(state._extractTextFromPdf());
-    EXPECT_EQ(state._extractedText, QStringLiteral("PDFを読み込んでください"));
+    runAsync(state.pickAndTakeIn());
+    EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
     EXPECT_EQ(fakes.fileDialogs->lastOpenExtensions, QStringList{QStringLiteral("pdf")});
 
     fakes.fileDialogs->openAnswers.push_back(file);
-    runAsync(state._extractTextFromPdf());
-    EXPECT_EQ(state._currentFilePath, file);
-    EXPECT_EQ(state._selectedAmount, QStringLiteral("50"));
+    runAsync(state.pickAndTakeIn());
+    EXPECT_EQ(state.currentFilePath(), file);
+    EXPECT_EQ(state.draft().amount(), QStringLiteral("50"));
 }
 
 TEST_F(IntakeState, resetState_returnsToWaitingAndKeepsPreviewFlag) {
     readSample();
-    state._memoController.setText(QStringLiteral("memo"));
-    state._resetState();
-    EXPECT_EQ(state._extractedText, QStringLiteral("PDFを読み込んでください"));
-    EXPECT_TRUE(state._currentFilePath.isEmpty());
-    EXPECT_TRUE(state._dateCandidates.isEmpty());
-    EXPECT_TRUE(state._selectedVendor.isEmpty());
-    EXPECT_TRUE(state._memoController.text().isEmpty());
-    EXPECT_TRUE(state._vendorController.text().isEmpty());
-    EXPECT_TRUE(state._showPdfPreview);
+    state.typeMemo(QStringLiteral("memo"), 4);
+    state.reset();
+    EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
+    EXPECT_TRUE(state.currentFilePath().isEmpty());
+    EXPECT_TRUE(state.draft().dateCandidates().isEmpty());
+    EXPECT_TRUE(state.draft().vendor().isEmpty());
+    EXPECT_TRUE(state.draft().memoField().text().isEmpty());
+    EXPECT_TRUE(state.draft().vendorField().text().isEmpty());
+    EXPECT_TRUE(state.preview().isWanted());
 }
 
-TEST_F(IntakeState, showError_isARedBar) {
-    state._showError(QStringLiteral("失敗"));
+TEST_F(IntakeState, errors_areRedBarsOfFourSeconds) {
+    readSample();
+    runAsync(state.confirmAndFile());  // no save folder is set
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, ui::MessageBar::Kind::Error);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("失敗"));
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("保存先フォルダが設定されていません"));
     EXPECT_EQ(ui.messages[0].duration, std::chrono::milliseconds(4000));
 }
 
 TEST_F(IntakeState, version_isLoadedFromPackageInfo) {
-    runAsync(state._loadAppVersion());
-    EXPECT_EQ(state._appVersion, QStringLiteral("1.4.2+17"));
+    runAsync(state.loadAppVersion());
+    EXPECT_EQ(state.appVersion(), QStringLiteral("1.4.2+17"));
     ReceiptScreenState other{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
     fakes.packageInfo->fail = true;
-    runAsync(other._loadAppVersion());
-    EXPECT_TRUE(other._appVersion.isEmpty());
+    runAsync(other.loadAppVersion());
+    EXPECT_TRUE(other.appVersion().isEmpty());
 }
 
 }  // namespace

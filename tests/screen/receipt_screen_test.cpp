@@ -83,7 +83,7 @@ protected:
         app->resize(1400, 900);
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
-        ASSERT_TRUE(waitUntil([&] { return !state()._saveDirectory.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !state().saveFolder().path.isEmpty(); }));
     }
     void TearDown() override { app.reset(); }
 
@@ -154,11 +154,13 @@ TEST_F(ReceiptScreenTest, receiptFromPickToFiledFile) {
     EXPECT_EQ(form().amountField()->text(), QStringLiteral("1000"));
     form().memoField()->setFocus();
     typeText(form().memoField(), QStringLiteral("コピー用紙"));
-    EXPECT_EQ(state()._memo, QStringLiteral("コピー用紙"));
+    EXPECT_EQ(state().draft().memo(), QStringLiteral("コピー用紙"));
     EXPECT_EQ(page().proposedNameBox()->fileName(),
               QStringLiteral("20240315_コピー用紙_1000_Amazon.pdf"));
 
     ASSERT_TRUE(form().confirmButton()->isEnabled());
+    // The clock holds the two seconds the filed receipt stays on view until the test lets go.
+    fakes.clock->waitGate = std::make_shared<test::Gate>();
     QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
     const QString target =
         saveDir.filePath(QStringLiteral("2024/03/20240315_コピー用紙_1000_Amazon.pdf"));
@@ -166,19 +168,21 @@ TEST_F(ReceiptScreenTest, receiptFromPickToFiledFile) {
     EXPECT_FALSE(QFile::exists(inbox.filePath(QStringLiteral("amazon.pdf"))));
     EXPECT_FALSE(form().isVisible());
     EXPECT_FALSE(page().previewPanel()->isVisible());
-    ASSERT_EQ(state()._vendorHistory.size(), 1u);
-    EXPECT_EQ(state()._vendorHistory[0].first, QStringLiteral("Amazon"));
+    ASSERT_EQ(state().vendorHistory().size(), 1u);
+    EXPECT_EQ(state().vendorHistory()[0].first, QStringLiteral("Amazon"));
     EXPECT_TRUE(app->messageBar().isShowing());
     EXPECT_EQ(app->messageBar().text(),
               QStringLiteral("20240315_コピー用紙_1000_Amazon.pdf として保存しました!"));
     EXPECT_EQ(app->messageBar().detail(), QStringLiteral("保存先: 2024/03/"));
-    // The filed receipt's values stay on view, then the screen returns to the prompt.
+    // The filed receipt's values stay on view for two seconds, then the screen returns to the
+    // prompt.
     EXPECT_TRUE(page().proposedNameBox()->isVisible());
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return page().extractedTextArea()->text() == QStringLiteral("PDFを読み込んでください");
-        },
-        std::chrono::seconds(4)));
+    ASSERT_EQ(fakes.clock->waits.size(), 1u);
+    EXPECT_EQ(fakes.clock->waits[0], std::chrono::seconds(2));
+    fakes.clock->waitGate->open();
+    ASSERT_TRUE(waitUntil([&] {
+        return page().extractedTextArea()->text() == QStringLiteral("PDFを読み込んでください");
+    }));
     EXPECT_FALSE(page().proposedNameBox()->isVisible());
     EXPECT_TRUE(form().vendorField()->text().isEmpty());
     // The success bar stays until the user acts on it.
@@ -195,7 +199,7 @@ TEST_F(ReceiptScreenTest, droppedReceipt_isReadAndOnlyTheFirstCounts) {
     const QString second = receipt(QStringLiteral("other.pdf"), QStringLiteral("合計 ¥1"));
     drop({first, second});
     ASSERT_TRUE(waitUntil([&] { return form().isVisible(); }));
-    EXPECT_EQ(state()._currentFilePath, first);
+    EXPECT_EQ(state().currentFilePath(), first);
     EXPECT_EQ(form().amountField()->text(), QStringLiteral("2980"));
     EXPECT_EQ(form().vendorField()->text(), QStringLiteral("Canva"));
 
@@ -215,12 +219,12 @@ TEST_F(ReceiptScreenTest, whileReading_pickIsDisabledAndFormHidden) {
     test::writeTextPdf(path, pages);
     fakes.fileDialogs->openAnswers.push_back(path);
     QTest::mouseClick(page().pickButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return state()._isLoading; }));
+    ASSERT_TRUE(waitUntil([&] { return state().isLoading(); }));
     EXPECT_FALSE(page().pickButton()->isEnabled());
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(page().extractedTextArea()->text(), QStringLiteral("読み込み中..."));
     EXPECT_TRUE(page().extractedTextArea()->busy());
-    ASSERT_TRUE(waitUntil([&] { return !state()._isLoading; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return !state().isLoading(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(page().pickButton()->isEnabled());
     EXPECT_FALSE(page().extractedTextArea()->busy());
 }
@@ -242,7 +246,7 @@ TEST_F(ReceiptScreenTest, amountField_dropsSeparatorsAndKeepsTheRest) {
         amount->setFocus();
         typeText(amount, QString::fromUtf8(row.typed));
         EXPECT_EQ(amount->text(), QString::fromUtf8(row.expected));
-        EXPECT_EQ(state()._selectedAmount, QString::fromUtf8(row.expected));
+        EXPECT_EQ(state().draft().amount(), QString::fromUtf8(row.expected));
         EXPECT_EQ(amount->cursorPosition(), amount->text().size());
     }
 }
@@ -291,7 +295,7 @@ TEST_F(ReceiptScreenTest, dateField_fillsTodayOnlyWhenEmptyWithoutCandidates) {
     QTest::mouseClick(form().dateField(), Qt::LeftButton);
     EXPECT_EQ(form().dateField()->text(), QStringLiteral("20250203"));
     EXPECT_EQ(form().dateField()->cursorPosition(), 8);
-    EXPECT_EQ(state()._selectedDate, QStringLiteral("20250203"));
+    EXPECT_EQ(state().draft().date(), QStringLiteral("20250203"));
 
     fakes.clock->current = {2026, 12, 31, 9, 0, 0, 0};
     QTest::mouseClick(form().dateField(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -314,7 +318,7 @@ TEST_F(ReceiptScreenTest, dateField_clickWithCandidatesOnlyPlacesTheCursor) {
 
 TEST_F(ReceiptScreenTest, vendorPicker_putsTheChosenNameIntoTheField) {
     pick(receipt(QStringLiteral("e.pdf"), QStringLiteral("2024年3月15日 合計 ¥500")));
-    state()._addToHistory(QStringLiteral("Canva"));
+    state().countVendor(QStringLiteral("Canva"));
     QTest::mouseClick(form().pickVendorButton(), Qt::LeftButton);
     vendors::VendorPickerDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -325,7 +329,7 @@ TEST_F(ReceiptScreenTest, vendorPicker_putsTheChosenNameIntoTheField) {
     dialog->state().choose(QStringLiteral("ヨドバシ"));
     ASSERT_TRUE(
         waitUntil([&] { return form().vendorField()->text() == QStringLiteral("ヨドバシ"); }));
-    EXPECT_EQ(state()._selectedVendor, QStringLiteral("ヨドバシ"));
+    EXPECT_EQ(state().draft().vendor(), QStringLiteral("ヨドバシ"));
 }
 
 TEST_F(ReceiptScreenTest, settingsButton_pushesTheSettingsPageAndBackReturns) {
@@ -341,7 +345,7 @@ TEST_F(ReceiptScreenTest, previewToggle_flipsTheFlagAndTooltip) {
     QToolButton* toggle = page().appBar()->previewToggle();
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを隠す"));
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_FALSE(state()._showPdfPreview);
+    EXPECT_FALSE(state().preview().isWanted());
     EXPECT_FALSE(page().previewPanel()->isVisible());
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを表示"));
 }
@@ -400,7 +404,7 @@ TEST_F(ReceiptScreenTest, previewPanel_staysInsideTheBodyThroughDragsAndAShrunkW
     const QString next = receipt(QStringLiteral("i.pdf"), QStringLiteral("合計 ¥700"));
     fakes.fileDialogs->openAnswers.push_back(next);
     QTest::mouseClick(page().pickButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return state()._currentFilePath == next && panel->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return state().currentFilePath() == next && panel->isVisible(); }));
     SCOPED_TRACE("next receipt in the small window");
     expectWithinReach();
 }
@@ -445,13 +449,16 @@ TEST(AppBarTitle, showsTheVersionBeforeItsBuildNumber) {
 }
 
 TEST_F(ReceiptScreenTest, manyCandidates_showWhatFitsAndTheRestBehindACountThatListsThem) {
-    pick(receipt(QStringLiteral("g.pdf"), QStringLiteral("合計 ¥500")));
-    QStringList amounts;
-    for (int i = 1; i <= 120; ++i) {
-        amounts << QString::number(i * 10);
+    QString text = QStringLiteral("合計 ¥500\n");
+    for (int line = 0; line < 20; ++line) {
+        for (int i = 1; i <= 6; ++i) {
+            text += QStringLiteral("¥%1 ").arg((line * 6 + i) * 10 + 3);
+        }
+        text += u'\n';
     }
-    state()._amountCandidates = amounts;
-    state().selectAmount(QStringLiteral("10"));
+    pick(receipt(QStringLiteral("g.pdf"), text));
+    const QStringList amounts = state().draft().amountCandidates();
+    ASSERT_GT(amounts.size(), 100);
     const QStringList shown = chipLabels(form().amountChips());
     // The best-ranked ones, in order, as many as the rows hold.
     ASSERT_GE(shown.size(), 3);
@@ -478,7 +485,7 @@ TEST_F(ReceiptScreenTest, manyCandidates_showWhatFitsAndTheRestBehindACountThatL
     EXPECT_EQ(list->item(0)->text(), amounts.at(shown.size()));
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(state()._selectedAmount, amounts.at(shown.size() + 1));
+    EXPECT_EQ(state().draft().amount(), amounts.at(shown.size() + 1));
     EXPECT_EQ(form().amountField()->text(), amounts.at(shown.size() + 1));
     EXPECT_TRUE(waitUntil([&] { return form().amountChips()->openList() == nullptr; }));
 }
@@ -529,7 +536,7 @@ TEST_F(ReceiptScreenTest, chips_takeFocusWithTabAndChooseWithSpaceOrEnter) {
         ASSERT_NE(second, nullptr);
         second->setFocus();
         QTest::keyClick(second, key.key);
-        EXPECT_EQ(state()._selectedDate, QStringLiteral("20240301"));
+        EXPECT_EQ(state().draft().date(), QStringLiteral("20240301"));
         EXPECT_EQ(form().dateField()->text(), QStringLiteral("20240301"));
         // The chosen chip keeps the focus, so the keyboard can go on from there.
         EXPECT_EQ(QApplication::focusWidget(), second);
@@ -573,7 +580,7 @@ TEST_F(ReceiptScreenTest, unusableCharacters_markTheFieldAndHoldTheConfirm) {
         QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
         test::pump(std::chrono::milliseconds(20));
         EXPECT_TRUE(QFile::exists(source));
-        EXPECT_EQ(state()._currentFilePath, source);
+        EXPECT_EQ(state().currentFilePath(), source);
 
         field->selectAll();
         typeText(field, before);

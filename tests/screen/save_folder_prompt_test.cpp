@@ -89,7 +89,7 @@ TEST_F(SaveFolderPrompts, firstRun_clickingChooseOpensTheChooserAndStoresTheFold
     EXPECT_EQ(stored(QStringLiteral("save_directory")), QStringLiteral("/home/user/領収書"));
     EXPECT_EQ(stored(QStringLiteral("save_directory_bookmark")),
               QStringLiteral("bm:/home/user/領収書"));
-    EXPECT_EQ(state()._saveDirectory, QStringLiteral("/home/user/領収書"));
+    EXPECT_EQ(state().saveFolder().path, QStringLiteral("/home/user/領収書"));
     EXPECT_EQ(app->home().saveFolderRow()->folderLabel()->toolTip(),
               QStringLiteral("保存先フォルダを開く"));
     EXPECT_TRUE(noPromptShown());
@@ -123,7 +123,7 @@ TEST_F(SaveFolderPrompts, change_cancelLeavesAllAsItWas_chooseStoresTheNewFolder
         QStringLiteral("bm:/old");
     fakes.fileDialogs->folderAnswers.push_back(QStringLiteral("/new"));
     start();
-    ASSERT_TRUE(waitUntil([&] { return state()._saveDirectory == QStringLiteral("/old"); }));
+    ASSERT_TRUE(waitUntil([&] { return state().saveFolder().path == QStringLiteral("/old"); }));
     QPushButton* change = app->home().saveFolderRow()->changeButton();
 
     struct Step {
@@ -144,14 +144,14 @@ TEST_F(SaveFolderPrompts, change_cancelLeavesAllAsItWas_chooseStoresTheNewFolder
         ASSERT_TRUE(waitUntil([&] { return noPromptShown(); }));
         QTest::qWait(20);
         EXPECT_EQ(fakes.fileDialogs->folderCalls, 0);
-        EXPECT_EQ(state()._saveDirectory, QStringLiteral("/old"));
+        EXPECT_EQ(state().saveFolder().path, QStringLiteral("/old"));
     }
 
     QTest::mouseClick(change, Qt::LeftButton);
     ui::PromptDialog* prompt = waitForPrompt(kChangeTitle);
     ASSERT_NE(prompt, nullptr);
     QTest::mouseClick(button(prompt, kChoose), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return state()._saveDirectory == QStringLiteral("/new"); }));
+    ASSERT_TRUE(waitUntil([&] { return state().saveFolder().path == QStringLiteral("/new"); }));
     EXPECT_EQ(fakes.fileDialogs->folderCalls, 1);
     EXPECT_EQ(stored(QStringLiteral("save_directory")), QStringLiteral("/new"));
     EXPECT_EQ(stored(QStringLiteral("save_directory_bookmark")), QStringLiteral("bm:/new"));

@@ -24,10 +24,10 @@ protected:
 };
 
 TEST_F(History, firstUse_storesOneCompactMember) {
-    runAsync(state._loadVendorHistory());
-    EXPECT_TRUE(state._vendorHistory.empty());
+    runAsync(state.loadVendorHistory());
+    EXPECT_TRUE(state.vendorHistory().empty());
     fakes.clock->current = {2024, 1, 5, 14, 3, 27, 123456};
-    state._addToHistory(QStringLiteral("Amazon"));
+    state.countVendor(QStringLiteral("Amazon"));
     test::waitUntil([&] { return fakes.preferences->writes > 0; });
     EXPECT_EQ(stored(),
               QStringLiteral(R"({"Amazon":{"count":1,"lastUsed":"2024-01-05T14:03:27.123456"}})"));
@@ -35,11 +35,11 @@ TEST_F(History, firstUse_storesOneCompactMember) {
 
 TEST_F(History, repeatedUse_countsInPlaceWithNewerTime) {
     fakes.clock->current = {2024, 1, 5, 14, 3, 27, 123000};
-    state._addToHistory(QStringLiteral("楽天"));
-    state._addToHistory(QStringLiteral("Amazon"));
+    state.countVendor(QStringLiteral("楽天"));
+    state.countVendor(QStringLiteral("Amazon"));
     fakes.clock->current = {2024, 2, 1, 9, 0, 0, 0};
-    state._addToHistory(QStringLiteral("楽天"));
-    state._addToHistory(QString());
+    state.countVendor(QStringLiteral("楽天"));
+    state.countVendor(QString());
     test::waitUntil([&] { return fakes.preferences->writes >= 3; });
     test::pump(std::chrono::milliseconds(20));
     EXPECT_EQ(fakes.preferences->writes, 3);
@@ -50,9 +50,9 @@ TEST_F(History, repeatedUse_countsInPlaceWithNewerTime) {
 
 TEST_F(History, namesDifferingInCaseOrBlanks_areSeparate) {
     for (const char* name : {"Amazon", "amazon", "Amazon "}) {
-        state._addToHistory(QString::fromUtf8(name));
+        state.countVendor(QString::fromUtf8(name));
     }
-    ASSERT_EQ(state._vendorHistory.size(), 3u);
+    ASSERT_EQ(state.vendorHistory().size(), 3u);
     EXPECT_EQ(state.vendorCounts().value(2).first, QStringLiteral("Amazon "));
 }
 
@@ -61,12 +61,12 @@ TEST_F(History, storedHistory_isLoadedInOrder) {
         QStringLiteral("vendor_history"),
         QStringLiteral(R"({"B":{"count":5,"lastUsed":"2024-01-05T14:03:27.123"},)"
                        R"("A":{"count":12,"lastUsed":"2024-01-06T00:00:00.000001"}})"));
-    runAsync(state._loadVendorHistory());
+    runAsync(state.loadVendorHistory());
     const auto counts = state.vendorCounts();
     ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(counts[0], (QPair<QString, qint64>(QStringLiteral("B"), 5)));
     EXPECT_EQ(counts[1], (QPair<QString, qint64>(QStringLiteral("A"), 12)));
-    EXPECT_EQ(state._vendorHistory[1].second.lastUsed.microsecond, 1);
+    EXPECT_EQ(state.vendorHistory()[1].second.lastUsed.microsecond, 1);
 }
 
 TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
@@ -89,8 +89,8 @@ TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
         fresh.setUi(&ui);
         fakes.preferences->values.insert(QStringLiteral("vendor_history"),
                                          QString::fromUtf8(value));
-        runAsync(fresh._loadVendorHistory());
-        EXPECT_TRUE(fresh._vendorHistory.empty());
+        runAsync(fresh.loadVendorHistory());
+        EXPECT_TRUE(fresh.vendorHistory().empty());
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -98,11 +98,11 @@ TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
 TEST_F(History, failingSave_keepsTheCountInMemory) {
     fakes.preferences->failingWrites << QStringLiteral("vendor_history");
     testing::internal::CaptureStderr();
-    state._addToHistory(QStringLiteral("Canva"));
+    state.countVendor(QStringLiteral("Canva"));
     test::pump(std::chrono::milliseconds(20));
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(state._vendorHistory.size(), 1u);
-    EXPECT_EQ(state._vendorHistory[0].second.count, 1);
+    ASSERT_EQ(state.vendorHistory().size(), 1u);
+    EXPECT_EQ(state.vendorHistory()[0].second.count, 1);
     EXPECT_NE(log.find("Cannot write preferences"), std::string::npos);
 }
 

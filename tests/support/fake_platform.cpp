@@ -131,7 +131,9 @@ QCoro::Task<int> FakeFileManager::showFolder(QString folder) {
 
 QCoro::Task<void> FakeClock::wait(std::chrono::milliseconds duration) {
     waits.push_back(duration);
-    co_return;
+    if (const std::shared_ptr<Gate> gate = waitGate; gate && !gate->isOpen()) {
+        co_await qCoro(gate.get(), &Gate::opened);
+    }
 }
 
 FakePlatform::FakePlatform() {

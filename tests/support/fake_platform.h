@@ -127,6 +127,8 @@ public:
 
 class FakeClock : public platform::Clock {
 public:
+    // When set, wait() holds until the gate opens; otherwise it finishes at once.
+    std::shared_ptr<Gate> waitGate;
     platform::LocalDateTime current{2024, 3, 15, 10, 20, 30, 123456};
     std::vector<std::chrono::milliseconds> waits;
     platform::LocalDateTime now() const override { return current; }

@@ -1,6 +1,4 @@
-// Loading, counting and saving the vendor history through the preferences.
-#include "platform/errors.h"
-#include "platform/log.h"
+// The vendor history: loaded at start, counted after each filing, saved in the preferences.
 #include "receipt_screen_state.h"
 
 namespace quillory::screen {
@@ -9,11 +7,11 @@ namespace {
 const QString kHistoryKey = QStringLiteral("vendor_history");
 }
 
-QCoro::Task<void> ReceiptScreenState::_loadVendorHistory() {
+QCoro::Task<void> ReceiptScreenState::loadVendorHistory() {
     QPointer<ReceiptScreenState> self(this);
     std::optional<QString> stored;
     try {
-        stored = co_await _platform.preferences->read(kHistoryKey);
+        stored = co_await platform_.preferences->read(kHistoryKey);
     } catch (const std::exception&) {
         co_return;
     }
@@ -25,29 +23,29 @@ QCoro::Task<void> ReceiptScreenState::_loadVendorHistory() {
     if (!history) {
         co_return;
     }
-    _vendorHistory = std::move(*history);
+    vendorHistory_ = std::move(*history);
     Q_EMIT changed();
 }
 
-void ReceiptScreenState::_addToHistory(const QString& vendor) {
+void ReceiptScreenState::countVendor(const QString& vendor) {
     if (vendor.isEmpty()) {
         return;
     }
-    reading::recordVendorUse(_vendorHistory, vendor, _platform.clock->now());
+    reading::recordVendorUse(vendorHistory_, vendor, platform_.clock->now());
     Q_EMIT changed();
-    launch(_saveVendorHistory());
+    launch(saveVendorHistory());
 }
 
-QCoro::Task<void> ReceiptScreenState::_saveVendorHistory() {
+QCoro::Task<void> ReceiptScreenState::saveVendorHistory() {
     // Encoded now, so the save writes the history as it was when it started.
-    const QString text = reading::encodeVendorHistory(_vendorHistory);
-    co_await _platform.preferences->write(kHistoryKey, text);
+    const QString text = reading::encodeVendorHistory(vendorHistory_);
+    co_await platform_.preferences->write(kHistoryKey, text);
 }
 
 QList<QPair<QString, qint64>> ReceiptScreenState::vendorCounts() const {
     QList<QPair<QString, qint64>> counts;
-    counts.reserve(static_cast<qsizetype>(_vendorHistory.size()));
-    for (const auto& [name, record] : _vendorHistory) {
+    counts.reserve(static_cast<qsizetype>(vendorHistory_.size()));
+    for (const auto& [name, record] : vendorHistory_) {
         counts.append({name, record.count});
     }
     return counts;

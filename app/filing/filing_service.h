@@ -1,0 +1,90 @@
+#pragma once
+// The whole filing flow, built from the platform services it needs: the save folder (restore,
+// choose, remember, resolve), filing a confirmed receipt into its month folder, and showing a
+// folder in the file manager. Calls take values and give values; screens turn them into
+// updates and message bars.
+
+#include "filing/file_system.h"
+#include "platform/platform.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace quillory::filing {
+
+// The save folder as remembered: its path and its bookmark ("" when none could be made).
+struct SaveFolder {
+    QString path;
+    QString bookmark;
+    friend bool operator==(const SaveFolder&, const SaveFolder&) = default;
+};
+
+// What the user confirmed, taken when they confirmed it.
+struct ReceiptToFile {
+    QString source;    // the PDF as it lies now
+    QString fileName;  // the name the file name rule built
+    QString date;      // as typed: its first six characters give the year and month folders
+};
+
+// Where a filed receipt went.
+struct FiledReceipt {
+    QString target;     // the path it was moved to
+    QString shownName;  // the part of `target` after its last "/"
+    QString year;
+    QString month;
+};
+
+// How showing a folder in the file manager ended.
+struct FolderShown {
+    enum class Outcome { Shown, CommandFailed, CouldNotStart };
+    Outcome outcome = Outcome::Shown;
+    QString error;  // CouldNotStart: why
+};
+
+class FilingService {
+public:
+    // The services outlive the filing service; the file system is shared with the moves in
+    // flight. The coroutines below work on a copy of this object, so a call may outlive the
+    // object it was made on.
+    FilingService(platform::Platform& platform, std::shared_ptr<FileSystem> fileSystem);
+
+    // The folder kept in the preferences; nullopt when none is (the first run). Logs the
+    // restored path and whether it has a bookmark.
+    QCoro::Task<std::optional<SaveFolder>> restoreSaveFolder() const;
+
+    // Lets the user pick a folder and makes its bookmark; nullopt when the user cancelled.
+    // Throws when the chooser fails (logged here); a bookmark that can't be made is logged and
+    // the folder is taken with its path only.
+    QCoro::Task<std::optional<SaveFolder>> chooseSaveFolder() const;
+
+    // Writes `folder` to the preferences; a folder without a bookmark removes the old one.
+    QCoro::Task<void> rememberSaveFolder(SaveFolder folder) const;
+
+    // The folder to use for one operation: where the bookmark leads, or the path when there is
+    // no bookmark or it no longer resolves (logged). nullopt when the path is empty.
+    QCoro::Task<std::optional<QString>> resolveSaveFolder(SaveFolder folder) const;
+
+    // Refuses, before anything moves or waits, a file name or a date whose year and month
+    // folders would not stay in the save folder. Throws platform::Error with the reason.
+    static void checkBeforeFiling(const ReceiptToFile& receipt);
+
+    // Files `receipt` below the save folder: resolves it, opens access around the filing,
+    // makes the month folder, takes a free name and moves the file there. Throws the filing's
+    // error once access is closed again; the source then stays where it was.
+    QCoro::Task<FiledReceipt> fileReceipt(ReceiptToFile receipt, SaveFolder saveFolder) const;
+
+    // Shows the save folder in the file manager, or its `subPath` below it when that exists.
+    QCoro::Task<FolderShown> showSaveFolder(SaveFolder saveFolder, QString subPath) const;
+
+private:
+    platform::Preferences* preferences_;
+    platform::Bookmarks* bookmarks_;
+    platform::FileDialogs* fileDialogs_;
+    platform::FileManager* fileManager_;
+    platform::Clock* clock_;
+    std::shared_ptr<FileSystem> fileSystem_;
+};
+
+}  // namespace quillory::filing

@@ -1,0 +1,196 @@
+// The save folder, confirming a receipt and showing folders: the screen's side of the filing
+// service: prompts, updates and message bars.
+#include "platform/errors.h"
+#include "platform/log.h"
+#include "receipt_screen_state.h"
+#include "receipt_ui.h"
+
+namespace quillory::screen {
+
+QCoro::Task<void> ReceiptScreenState::restoreSaveFolder() {
+    QPointer<ReceiptScreenState> self(this);
+    const std::optional<filing::SaveFolder> folder = co_await filing_.restoreSaveFolder();
+    if (!self) {
+        co_return;
+    }
+    if (folder) {
+        saveFolder_ = *folder;
+        Q_EMIT changed();
+        co_return;
+    }
+    // The first run: ask for a folder once the screen has been drawn.
+    if (ui_ != nullptr) {
+        ui_->afterFirstFrame([self] {
+            if (self) {
+                self->launch(self->askForSaveFolder(true));
+            }
+        });
+    }
+}
+
+void ReceiptScreenState::changeSaveFolder() {
+    launch(askForSaveFolder(false));
+}
+
+QCoro::Task<void> ReceiptScreenState::askForSaveFolder(bool firstRun) {
+    QPointer<ReceiptScreenState> self(this);
+    if (ui_ == nullptr) {
+        co_return;
+    }
+    if (firstRun) {
+        co_await ui_->showFirstRunFolderDialog();
+    } else if (!co_await ui_->askChangeFolder()) {
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    const filing::FilingService filing = filing_;
+    std::optional<filing::SaveFolder> chosen;
+    try {
+        chosen = co_await filing.chooseSaveFolder();
+    } catch (const std::exception& error) {
+        if (self && ui_ != nullptr) {
+            ui::MessageBar bar;
+            bar.text =
+                QStringLiteral("フォルダ選択でエラーが発生しました: ") + platform::errorText(error);
+            ui_->showMessage(bar);
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!chosen) {
+        // On the first run the prompt and the chooser come back until a folder is chosen.
+        if (firstRun) {
+            launch(askForSaveFolder(true));
+        }
+        co_return;
+    }
+    saveFolder_ = *chosen;
+    Q_EMIT changed();
+    co_await filing.rememberSaveFolder(*chosen);
+}
+
+void ReceiptScreenState::confirm() {
+    launch(confirmAndFile());
+}
+
+QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
+    if (currentFilePath_.isEmpty()) {
+        co_return;
+    }
+    const filing::ReceiptToFile receipt{currentFilePath_, draft_.suggestedFileName(),
+                                        draft_.date()};
+    const QString vendor = draft_.vendor();
+    platform::logLine(QStringLiteral("=== 確定 ==="));
+    platform::logLine(QStringLiteral("日付: ") + receipt.date);
+    platform::logLine(QStringLiteral("金額: ") + draft_.amount());
+    platform::logLine(QStringLiteral("取引先: ") + vendor);
+    platform::logLine(QStringLiteral("ファイル名: ") + receipt.fileName);
+
+    // What can be refused without waiting is refused before the receipt is detached, so the
+    // user keeps the receipt and every field as typed and can correct them.
+    if (!saveFolder_.path.isEmpty()) {
+        try {
+            filing::FilingService::checkBeforeFiling(receipt);
+        } catch (const std::exception& error) {
+            showError(QStringLiteral("リネーム失敗: ") + platform::errorText(error));
+            co_return;
+        }
+    }
+
+    // Detached before the first wait, so a second press cannot file the same PDF twice. The
+    // values were taken above: a receipt read while this one is filed does not steer it.
+    const quint64 generation = intakeGeneration_;
+    currentFilePath_.clear();
+    password_.clear();
+    preview_.setDocument(QString(), QString());
+    preview_.setWanted(false);
+    Q_EMIT changed();
+
+    if (saveFolder_.path.isEmpty()) {
+        showError(QStringLiteral("保存先フォルダが設定されていません"));
+        co_return;
+    }
+
+    QPointer<ReceiptScreenState> self(this);
+    const filing::FilingService filing = filing_;
+    std::optional<filing::FiledReceipt> filed;
+    try {
+        filed = co_await filing.fileReceipt(receipt, saveFolder_);
+    } catch (const std::exception& error) {
+        if (self) {
+            showError(QStringLiteral("リネーム失敗: ") + platform::errorText(error));
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    countVendor(vendor);
+    showSuccess(*filed);
+    launch(resetAfterFiling(generation));
+}
+
+QCoro::Task<void> ReceiptScreenState::resetAfterFiling(quint64 intakeGeneration) {
+    QPointer<ReceiptScreenState> self(this);
+    // The filed receipt's values stay on view for two seconds.
+    co_await platform_.clock->wait(std::chrono::seconds(2));
+    // A receipt taken in since the confirm is the user's next one: it stays.
+    if (self && intakeGeneration == intakeGeneration_) {
+        reset();
+    }
+}
+
+void ReceiptScreenState::showSuccess(const filing::FiledReceipt& filed) {
+    if (ui_ == nullptr) {
+        return;
+    }
+    ui::MessageBar bar;
+    bar.kind = ui::MessageBar::Kind::Success;
+    bar.text = filed.shownName + QStringLiteral(" として保存しました!");
+    bar.detail = QStringLiteral("保存先: ") + filed.year + u'/' + filed.month + u'/';
+    bar.actionLabel = QStringLiteral("📁 開く");
+    const QPointer<ReceiptScreenState> self(this);
+    const QString subPath = filed.year + u'/' + filed.month;
+    bar.action = [self, subPath] {
+        if (self) {
+            self->launch(self->openSaveFolder(subPath));
+        }
+    };
+    bar.duration = std::nullopt;
+    ui_->showMessage(bar);
+}
+
+void ReceiptScreenState::showSaveFolder() {
+    if (!saveFolder_.path.isEmpty()) {
+        launch(openSaveFolder(QString()));
+    }
+}
+
+QCoro::Task<void> ReceiptScreenState::openSaveFolder(QString subPath) {
+    if (saveFolder_.path.isEmpty()) {
+        co_return;
+    }
+    QPointer<ReceiptScreenState> self(this);
+    const filing::FilingService filing = filing_;
+    const filing::FolderShown shown = co_await filing.showSaveFolder(saveFolder_, subPath);
+    if (!self) {
+        co_return;
+    }
+    switch (shown.outcome) {
+        case filing::FolderShown::Outcome::Shown:
+            break;
+        case filing::FolderShown::Outcome::CommandFailed:
+            showPlain(QStringLiteral("フォルダを開けませんでした"), std::chrono::seconds(3));
+            break;
+        case filing::FolderShown::Outcome::CouldNotStart:
+            showPlain(QStringLiteral("フォルダを開けませんでした: ") + shown.error,
+                      std::chrono::seconds(4));
+            break;
+    }
+}
+
+}  // namespace quillory::screen

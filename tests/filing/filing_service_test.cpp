@@ -1,0 +1,274 @@
+// The filing service through fake platform services and a real temporary save folder: the
+// save folder kept in the preferences, filing into month folders with access around it, and
+// showing folders.
+#include "filing/filing_service.h"
+#include "fake_platform.h"
+#include "filing/posix_file_system.h"
+#include "log_capture.h"
+#include "platform/errors.h"
+#include "run_async.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace quillory::filing {
+namespace {
+
+using test::hasLine;
+using test::LogCapture;
+using test::runAsync;
+
+class FilingServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(saveDir.isValid());
+        ASSERT_TRUE(sourceDir.isValid());
+    }
+    QString makeReceipt(const QString& name) {
+        const QString path = sourceDir.filePath(name);
+        test::writeBytes(path, QByteArray("%PDF-1.4 receipt ") + name.toUtf8());
+        return path;
+    }
+    SaveFolder plainFolder() const { return {saveDir.path(), QString()}; }
+    SaveFolder bookmarkedFolder() const {
+        return {saveDir.path(), QStringLiteral("bm:") + saveDir.path()};
+    }
+
+    test::FakePlatform fakes;
+    FilingService service{fakes.platform, std::make_shared<PosixFileSystem>()};
+    QTemporaryDir saveDir;
+    QTemporaryDir sourceDir;
+};
+
+TEST_F(FilingServiceTest, restore_givesTheStoredFolderOrNothingOnTheFirstRun) {
+    struct Row {
+        const char* name;
+        std::optional<QString> path;
+        std::optional<QString> bookmark;
+        std::optional<SaveFolder> expected;
+        const char* expectedLog;
+    };
+    const Row rows[] = {
+        {"path and bookmark", QStringLiteral("/data/領収書"), QStringLiteral("bm:x"),
+         SaveFolder{QStringLiteral("/data/領収書"), QStringLiteral("bm:x")},
+         "保存先パスを復元: /data/領収書\nBookmark復元: (4文字)\n"},
+        {"path only", QStringLiteral("/data"), std::nullopt,
+         SaveFolder{QStringLiteral("/data"), QString()},
+         "保存先パスを復元: /data\nBookmark復元: なし\n"},
+        {"nothing stored", std::nullopt, std::nullopt, std::nullopt, ""},
+        {"a bookmark without a path is a first run", QString(), QStringLiteral("bm:x"),
+         std::nullopt, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakes.preferences->values.clear();
+        if (row.path) {
+            fakes.preferences->values[QStringLiteral("save_directory")] = *row.path;
+        }
+        if (row.bookmark) {
+            fakes.preferences->values[QStringLiteral("save_directory_bookmark")] = *row.bookmark;
+        }
+        LogCapture log;
+        EXPECT_EQ(runAsync(service.restoreSaveFolder()), row.expected);
+        EXPECT_EQ(log.take(), row.expectedLog);
+    }
+}
+
+TEST_F(FilingServiceTest, choose_takesTheFolderWithItsBookmarkOrItsPathAlone) {
+    fakes.fileDialogs->folderAnswers = {std::nullopt, QStringLiteral("/chosen"),
+                                        QStringLiteral("/new")};
+    LogCapture log;
+    EXPECT_EQ(runAsync(service.chooseSaveFolder()), std::nullopt);
+    EXPECT_EQ(runAsync(service.chooseSaveFolder()),
+              (SaveFolder{QStringLiteral("/chosen"), QStringLiteral("bm:/chosen")}));
+    fakes.bookmarks->makeError = QStringLiteral("no access");
+    EXPECT_EQ(runAsync(service.chooseSaveFolder()),
+              (SaveFolder{QStringLiteral("/new"), QString()}));
+    EXPECT_EQ(log.take(),
+              "フォルダ選択結果: null\nフォルダ選択結果: /chosen\nBookmark生成成功: 10文字\n"
+              "フォルダ選択結果: /new\nBookmark生成エラー: no access\n");
+    // Choosing writes nothing; remembering does.
+    EXPECT_EQ(fakes.preferences->writes, 0);
+}
+
+TEST_F(FilingServiceTest, choose_chooserFailureIsLoggedAndThrown) {
+    fakes.fileDialogs->folderError = QStringLiteral("no portal");
+    LogCapture log;
+    EXPECT_THROW(runAsync(service.chooseSaveFolder()), platform::Error);
+    EXPECT_EQ(log.take().rfind("getDirectoryPath エラー: no portal\n", 0), 0u);
+}
+
+TEST_F(FilingServiceTest, remember_writesPathThenBookmark_andAFolderWithoutOneRemovesTheOld) {
+    runAsync(service.rememberSaveFolder({QStringLiteral("/a"), QStringLiteral("bm:/a")}));
+    EXPECT_EQ(
+        fakes.preferences->writtenKeys,
+        (QStringList{QStringLiteral("save_directory"), QStringLiteral("save_directory_bookmark")}));
+    runAsync(service.rememberSaveFolder({QStringLiteral("/b"), QString()}));
+    EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("save_directory")),
+              QStringLiteral("/b"));
+    EXPECT_FALSE(fakes.preferences->values.contains(QStringLiteral("save_directory_bookmark")));
+}
+
+TEST_F(FilingServiceTest, resolve_prefersTheBookmarkAndFallsBackToThePath) {
+    EXPECT_EQ(runAsync(service.resolveSaveFolder({QStringLiteral("/path"), QString()})),
+              QStringLiteral("/path"));
+    EXPECT_EQ(fakes.bookmarks->resolveCalls, 0);
+    const SaveFolder marked{QStringLiteral("/path"), QStringLiteral("bm:/marked")};
+    EXPECT_EQ(runAsync(service.resolveSaveFolder(marked)), QStringLiteral("/marked"));
+    fakes.bookmarks->resolveError = QStringLiteral("stale");
+    LogCapture log;
+    EXPECT_EQ(runAsync(service.resolveSaveFolder(marked)), QStringLiteral("/path"));
+    EXPECT_EQ(log.take(), "Bookmark解決エラー: stale\n");
+    EXPECT_EQ(runAsync(service.resolveSaveFolder({})), std::nullopt);
+}
+
+TEST_F(FilingServiceTest, file_movesIntoTheMonthFolderUnderAFreeName) {
+    QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03")));
+    const QString existing = saveDir.filePath(QStringLiteral("2024/03/20240315_1100_Amazon.pdf"));
+    test::writeBytes(existing, "older");
+    const QString first = makeReceipt(QStringLiteral("a.pdf"));
+    const QString second = makeReceipt(QStringLiteral("b.pdf"));
+
+    LogCapture log;
+    const FiledReceipt taken = runAsync(service.fileReceipt(
+        {first, QStringLiteral("20240315_1100_Amazon.pdf"), QStringLiteral("20240315")},
+        plainFolder()));
+    const FiledReceipt fresh = runAsync(service.fileReceipt(
+        {second, QStringLiteral("20250102_500_Canva.pdf"), QStringLiteral("20250102")},
+        plainFolder()));
+    const std::string text = log.take();
+
+    EXPECT_EQ(taken.shownName, QStringLiteral("20240315_1100_Amazon_2.pdf"));
+    EXPECT_EQ(taken.target, saveDir.filePath(QStringLiteral("2024/03/20240315_1100_Amazon_2.pdf")));
+    EXPECT_EQ(taken.year, QStringLiteral("2024"));
+    EXPECT_EQ(taken.month, QStringLiteral("03"));
+    EXPECT_EQ(test::readBytes(existing), QByteArray("older"));
+    EXPECT_EQ(test::readBytes(taken.target), QByteArray("%PDF-1.4 receipt a.pdf"));
+    EXPECT_FALSE(QFile::exists(first));
+    EXPECT_EQ(fresh.target, saveDir.filePath(QStringLiteral("2025/01/20250102_500_Canva.pdf")));
+    // A missing year folder is made with its month folder, and said so; an existing one not.
+    EXPECT_TRUE(hasLine(text, QStringLiteral("月別フォルダを作成: ") +
+                                  saveDir.filePath(QStringLiteral("2025/01"))));
+    EXPECT_FALSE(hasLine(text, QStringLiteral("月別フォルダを作成: ") +
+                                   saveDir.filePath(QStringLiteral("2024/03"))));
+    EXPECT_TRUE(hasLine(text, QStringLiteral("リネーム成功: ") + fresh.target));
+}
+
+TEST_F(FilingServiceTest, checkBeforeFiling_refusesWhatWouldLeaveTheSaveFolder) {
+    struct Row {
+        const char* name;
+        const char* fileName;
+        const char* date;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"ordinary", "20240315_1100_Amazon.pdf", "20240315", true},
+        {"six characters of date are enough", "202403_1_A.pdf", "202403", true},
+        {"slash in the name", "20240315_1_a/../../x.pdf", "20240315", false},
+        {"date with slashes", "2024/1/5_1_A.pdf", "2024/1/5", false},
+        {"dot-dot month", "2024..01_1_A.pdf", "2024..01", false},
+        {"short date", "20245_1_A.pdf", "20245", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ReceiptToFile receipt{QStringLiteral("/in.pdf"), QString::fromUtf8(row.fileName),
+                                    QString::fromUtf8(row.date)};
+        if (row.accepted) {
+            EXPECT_NO_THROW(FilingService::checkBeforeFiling(receipt));
+        } else {
+            EXPECT_THROW(FilingService::checkBeforeFiling(receipt), platform::Error);
+        }
+    }
+}
+
+TEST_F(FilingServiceTest, file_opensAccessAroundTheFilingAndClosesItOnEveryPath) {
+    struct Row {
+        const char* name;
+        bool bookmarked;
+        bool startAnswer;
+        bool startFails;
+        bool sourceExists;
+        bool expectStop;
+        const char* expectedLine;  // nullptr: no access lines at all
+    };
+    const Row rows[] = {
+        {"granted, success", true, true, false, true, true, "アクセス開始: true"},
+        {"granted, failure", true, true, false, false, true, "アクセス終了"},
+        {"refused", true, false, false, true, false, "アクセス開始: false"},
+        {"start throws", true, true, true, true, false,
+         "startAccessingSecurityScopedResource エラー: denied"},
+        {"no bookmark", false, true, false, true, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fakes.bookmarks->started.clear();
+        fakes.bookmarks->stopped.clear();
+        fakes.bookmarks->startAnswer = row.startAnswer;
+        fakes.bookmarks->startError =
+            row.startFails ? std::optional<QString>(QStringLiteral("denied")) : std::nullopt;
+        const QString source = row.sourceExists ? makeReceipt(QStringLiteral("acc.pdf"))
+                                                : sourceDir.filePath(QStringLiteral("none.pdf"));
+        const ReceiptToFile receipt{source, QStringLiteral("20240315_1_A.pdf"),
+                                    QStringLiteral("20240315")};
+        LogCapture log;
+        bool failed = false;
+        try {
+            runAsync(
+                service.fileReceipt(receipt, row.bookmarked ? bookmarkedFolder() : plainFolder()));
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        const std::string text = log.take();
+        EXPECT_EQ(failed, !row.sourceExists);
+        EXPECT_EQ(fakes.bookmarks->stopped,
+                  row.expectStop ? QStringList{saveDir.path()} : QStringList{});
+        if (row.expectedLine != nullptr) {
+            EXPECT_TRUE(hasLine(text, QString::fromUtf8(row.expectedLine))) << text;
+        } else {
+            EXPECT_EQ(text.find("アクセス"), std::string::npos);
+            EXPECT_TRUE(fakes.bookmarks->started.isEmpty());
+        }
+        QFile::remove(saveDir.filePath(QStringLiteral("2024/03/20240315_1_A.pdf")));
+    }
+}
+
+TEST_F(FilingServiceTest, show_opensTheSubFolderWhenItExistsElseTheSaveFolder) {
+    QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03")));
+    LogCapture log;
+    EXPECT_EQ(runAsync(service.showSaveFolder(plainFolder(), QString())).outcome,
+              FolderShown::Outcome::Shown);
+    runAsync(service.showSaveFolder(plainFolder(), QStringLiteral("2024/03")));
+    runAsync(service.showSaveFolder(plainFolder(), QStringLiteral("2024/04")));
+    EXPECT_EQ(
+        fakes.fileManager->shown,
+        (QStringList{saveDir.path(), saveDir.filePath(QStringLiteral("2024/03")), saveDir.path()}));
+    EXPECT_TRUE(hasLine(log.take(), QStringLiteral("サブフォルダが存在しないためルートを開く: ") +
+                                        saveDir.filePath(QStringLiteral("2024/04"))));
+}
+
+TEST_F(FilingServiceTest, show_reportsAFailedCommandAndOneThatCannotStart_accessBracketsIt) {
+    fakes.fileManager->exitCode = 4;
+    EXPECT_EQ(runAsync(service.showSaveFolder(bookmarkedFolder(), QString())).outcome,
+              FolderShown::Outcome::CommandFailed);
+    EXPECT_EQ(fakes.bookmarks->stopped, QStringList{saveDir.path()});
+
+    fakes.fileManager->startError = QStringLiteral("xdg-open not found");
+    LogCapture log;
+    const FolderShown shown = runAsync(service.showSaveFolder(bookmarkedFolder(), QString()));
+    EXPECT_EQ(shown.outcome, FolderShown::Outcome::CouldNotStart);
+    EXPECT_EQ(shown.error, QStringLiteral("xdg-open not found"));
+    const std::string text = log.take();
+    EXPECT_TRUE(hasLine(text, QStringLiteral("アクセス開始(open): true")));
+    EXPECT_TRUE(hasLine(text, QStringLiteral("アクセス終了(open)")));
+
+    fakes.bookmarks->startAnswer = false;
+    fakes.bookmarks->stopped.clear();
+    runAsync(service.showSaveFolder(bookmarkedFolder(), QString()));
+    EXPECT_TRUE(fakes.bookmarks->stopped.isEmpty());
+}
+
+}  // namespace
+}  // namespace quillory::filing
