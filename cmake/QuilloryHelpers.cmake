@@ -21,22 +21,64 @@ function(quillory_expose_folder target folder)
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
-# quillory_add_test(NAME [WIDGETS] SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# Builds a GoogleTest program and registers each of its tests with ctest, with the offscreen
-# Qt platform so widget tests need no display. WIDGETS starts a QApplication instead of a
-# QGuiApplication.
+# quillory_precompile(TARGET [WIDGETS] [TESTS])
+# Precompiles the headers nearly every file of TARGET includes: Qt's core types and QCoro, with
+# the widget headers for WIDGETS and GoogleTest's for TESTS. Qt and GoogleTest dominate the
+# build's time, and each target compiles them once instead of once per file.
+function(quillory_precompile target)
+  cmake_parse_arguments(ARG "WIDGETS;TESTS" "" "" ${ARGN})
+  set(headers
+    <QByteArray> <QList> <QObject> <QPointer> <QString> <QStringList>
+    <QCoro/QCoroTask> <functional> <memory> <optional> <vector>)
+  if(ARG_WIDGETS)
+    list(APPEND headers <QBoxLayout> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QWidget>)
+  endif()
+  if(ARG_TESTS)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# quillory_add_test(NAME [CORE|WIDGETS] SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# Builds a GoogleTest program that runs in a QGuiApplication (fonts and painting, offscreen),
+# a QCoreApplication with CORE (text, time, files) or a QApplication with WIDGETS. ctest runs
+# it once per test suite (TEST and TEST_F names in SOURCES): one process for the cases of a
+# suite, the suites side by side.
 function(quillory_add_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE;WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   quillory_strict(${name})
   if(ARG_WIDGETS)
     target_link_libraries(${name} PRIVATE quillory-test-main-widgets Qt6::Widgets)
+    quillory_precompile(${name} WIDGETS TESTS)
+  elseif(ARG_CORE)
+    target_link_libraries(${name} PRIVATE quillory-test-main-core)
+    quillory_precompile(${name} TESTS)
   else()
     target_link_libraries(${name} PRIVATE quillory-test-main-gui)
+    quillory_precompile(${name} TESTS)
   endif()
   target_link_libraries(${name} PRIVATE quillory-test-support ${ARG_LIBS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
-               TIMEOUT 300)
+
+  set(suites)
+  foreach(source IN LISTS ARG_SOURCES)
+    set(path ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    # A new suite in a source must reach ctest: configure again when a source changes.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(STRINGS ${path} lines REGEX "^TEST(_F)?\\([A-Za-z0-9_]+,")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+),.*" "\\2" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  foreach(suite IN LISTS suites)
+    add_test(NAME ${suite} COMMAND ${name} --gtest_filter=${suite}.*)
+    set_tests_properties(${suite} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+      # A filter that matches nothing is a registration fault, not a pass.
+      FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from 0 test suites ran"
+      LABELS ${name}
+      TIMEOUT 300)
+  endforeach()
 endfunction()

@@ -1,5 +1,7 @@
 #include "vendor_history.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <limits>
 
