@@ -285,12 +285,6 @@ void PdfPageView::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void PdfPageView::panBy(QPointF delta) {
-    const QTransform matrix = controller_.matrix();
-    controller_.goToMatrix(QTransform(matrix.m11(), 0, 0, matrix.m22(), matrix.dx() + delta.x(),
-                                      matrix.dy() + delta.y()));
-}
-
 void PdfPageView::wheelEvent(QWheelEvent* event) {
     if (status_ != Status::Ready) {
         event->ignore();
@@ -301,9 +295,9 @@ void PdfPageView::wheelEvent(QWheelEvent* event) {
         controller_.zoomAt(event->position(),
                            std::pow(PdfViewerController::kZoomStep, angle.y() / 120.0));
     } else if (!event->pixelDelta().isNull()) {
-        panBy(QPointF(event->pixelDelta()));
+        controller_.panBy(QPointF(event->pixelDelta()));
     } else {
-        panBy(QPointF(angle) / 120.0 * kWheelStep);
+        controller_.panBy(QPointF(angle) / 120.0 * kWheelStep);
     }
     event->accept();
 }
@@ -320,7 +314,7 @@ void PdfPageView::mousePressEvent(QMouseEvent* event) {
 
 void PdfPageView::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) {
-        panBy(event->position() - lastDragPosition_);
+        controller_.panBy(event->position() - lastDragPosition_);
         lastDragPosition_ = event->position();
         event->accept();
         return;

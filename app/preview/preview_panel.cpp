@@ -185,16 +185,8 @@ bool PreviewPanel::filterPageViewEvent(QEvent* event) {
                 return false;
             }
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPointF delta = mouse->position() - lastPanPosition_;
+            model_.pdfViewerController().panBy(mouse->position() - lastPanPosition_);
             lastPanPosition_ = mouse->position();
-            PdfViewerController& controller = model_.pdfViewerController();
-            const double zoom = controller.currentZoom();
-            if (zoom > 0 && !delta.isNull()) {
-                // Translating in page space by movement ÷ zoom moves the page with the pointer.
-                QTransform moved = controller.matrix();
-                moved.translate(delta.x() / zoom, delta.y() / zoom);
-                controller.setMatrix(controller.makeMatrixInSafeRange(moved));
-            }
             return true;
         }
         case QEvent::MouseButtonRelease: {
