@@ -2,7 +2,7 @@
 # Copies the icons the app uses from the Material Symbols SVG package (outlined, weight 400;
 # the "-fill" files are the filled forms) into app/ui/icons/, with the package's licence, and
 # writes the Qt resource file that lists them. Run it after changing the list below; the
-# files it writes are committed, so building needs no network.
+# files it writes are committed, so building needs no network; this script needs npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
