@@ -1,6 +1,7 @@
 #include "preview/pdf_page_view.h"
 
 #include "preview/pdf_page_source.h"
+#include "ui/colors.h"
 
 #include <QFutureWatcher>
 #include <QMouseEvent>
@@ -21,7 +22,6 @@ constexpr double kDetailSlack = 0.25;
 // Scales within this ratio count as the same (no new render).
 constexpr double kScaleTolerance = 0.005;
 constexpr double kWheelStep = 48.0;  // view pixels per wheel notch
-const QColor kBackground(0x9E, 0x9E, 0x9E);
 
 struct RenderedPage {
     PageRender render;
@@ -230,9 +230,9 @@ bool PdfPageView::drawPageImage(QPainter& painter, const PageImage& page) const 
 
 void PdfPageView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kBackground);
+    painter.fillRect(rect(), ui::color(ui::Role::PreviewBackdrop));
     if (status_ == Status::Failed) {
-        painter.setPen(Qt::white);
+        painter.setPen(ui::color(ui::Role::OnPreviewBackdrop));
         painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
                          failureText());
         return;
@@ -251,9 +251,9 @@ void PdfPageView::paintEvent(QPaintEvent*) {
         // A soft drop shadow: a few widening translucent layers below and right of the page.
         for (int layer = 3; layer >= 1; --layer) {
             painter.fillRect(target.translated(1, 2).adjusted(-layer + 1, -layer + 1, layer, layer),
-                             QColor(0, 0, 0, 22));
+                             ui::color(ui::Role::PageShadow));
         }
-        painter.fillRect(target, Qt::white);
+        painter.fillRect(target, ui::color(ui::Role::Paper));
         const PageImages images = images_.value(page);
         drewImage = drawPageImage(painter, images.whole) || drewImage;
         drawPageImage(painter, images.detail);
@@ -285,12 +285,6 @@ void PdfPageView::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void PdfPageView::panBy(QPointF delta) {
-    const QTransform matrix = controller_.matrix();
-    controller_.goToMatrix(QTransform(matrix.m11(), 0, 0, matrix.m22(), matrix.dx() + delta.x(),
-                                      matrix.dy() + delta.y()));
-}
-
 void PdfPageView::wheelEvent(QWheelEvent* event) {
     if (status_ != Status::Ready) {
         event->ignore();
@@ -301,9 +295,9 @@ void PdfPageView::wheelEvent(QWheelEvent* event) {
         controller_.zoomAt(event->position(),
                            std::pow(PdfViewerController::kZoomStep, angle.y() / 120.0));
     } else if (!event->pixelDelta().isNull()) {
-        panBy(QPointF(event->pixelDelta()));
+        controller_.panBy(QPointF(event->pixelDelta()));
     } else {
-        panBy(QPointF(angle) / 120.0 * kWheelStep);
+        controller_.panBy(QPointF(angle) / 120.0 * kWheelStep);
     }
     event->accept();
 }
@@ -320,7 +314,7 @@ void PdfPageView::mousePressEvent(QMouseEvent* event) {
 
 void PdfPageView::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) {
-        panBy(event->position() - lastDragPosition_);
+        controller_.panBy(event->position() - lastDragPosition_);
         lastDragPosition_ = event->position();
         event->accept();
         return;

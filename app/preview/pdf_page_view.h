@@ -77,7 +77,6 @@ private:
     QRectF visibleArea() const;  // document space
     void dropFarImages();
     bool drawPageImage(QPainter& painter, const PageImage& image) const;
-    void panBy(QPointF delta);
 
     PdfViewerController& controller_;
     QString path_;

@@ -89,6 +89,12 @@ void PdfViewerController::goToMatrix(const QTransform& matrix) {
     setMatrix(makeMatrixInSafeRange(matrix));
 }
 
+void PdfViewerController::panBy(QPointF viewDelta) {
+    // The translation is in view pixels, so the delta adds to it whatever the zoom.
+    goToMatrix(QTransform(matrix_.m11(), 0, 0, matrix_.m22(), matrix_.dx() + viewDelta.x(),
+                          matrix_.dy() + viewDelta.y()));
+}
+
 QTransform PdfViewerController::makeMatrixInSafeRange(const QTransform& matrix) const {
     const double zoom = matrix.m11() > 0 ? matrix.m11() : 1.0;
     const double bounded = std::clamp(zoom, kMinZoom, kMaxZoom);

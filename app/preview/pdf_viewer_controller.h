@@ -43,6 +43,8 @@ public:
     std::optional<QTransform> calcMatrixForFit(int pageNumber) const;
     // Moves to `matrix`, bounded to the safe range.
     void goToMatrix(const QTransform& matrix);
+    // Moves the document by `viewDelta` view pixels (with the pointer, for a drag), bounded.
+    void panBy(QPointF viewDelta);
     // `matrix` with its zoom bounded to kMinZoom … kMaxZoom and its translation bounded so
     // that the document stays in view: a document smaller than the view stays wholly inside
     // it, a larger one always covers it.

@@ -1,7 +1,8 @@
 #include "preview/preview_header.h"
 
 #include "preview/elided_label.h"
-#include "preview/preview_icons.h"
+#include "ui/colors.h"
+#include "ui/icons.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -16,8 +17,6 @@ namespace quillory::preview {
 
 namespace {
 
-const QColor kBand(0x42, 0x42, 0x42);
-const QColor kIconColour(255, 255, 255, 178);
 constexpr double kCornerRadius = 10.0;
 // Small icons and tight margins leave the title the room to show whole at the panel's
 // default width of 300: the title needs about 233 of the 238 pixels left for it.
@@ -36,7 +35,8 @@ QToolButton* headerButton(const QIcon& icon, const QString& tip, QWidget* parent
     button->setFixedSize(kIconSize + 2, PreviewHeader::kHeight - 8);
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: none; padding: 0px; border-radius: 4px; }"
-                       "QToolButton:hover { background: rgba(255, 255, 255, 30); }"));
+                       "QToolButton:hover { background: %1; }")
+            .arg(ui::css(ui::Role::PreviewBandHover)));
     return button;
 }
 
@@ -45,17 +45,17 @@ QToolButton* headerButton(const QIcon& icon, const QString& tip, QWidget* parent
 PreviewHeader::PreviewHeader(QWidget* parent) : QWidget(parent) {
     setFixedHeight(kHeight);
     setCursor(Qt::OpenHandCursor);
-    const qreal ratio = devicePixelRatioF();
+    const QColor iconColour = ui::color(ui::Role::PreviewBandIcon);
 
     auto* handle = new QLabel(this);
-    handle->setPixmap(preview_icons::dragHandle(kIconColour, kHandleSize, ratio)
-                          .pixmap(QSize(kHandleSize, kHandleSize), ratio));
+    handle->setPixmap(ui::icon(ui::Icon::DragHandle, iconColour)
+                          .pixmap(QSize(kHandleSize, kHandleSize), devicePixelRatioF()));
     handle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     title_ = new ElidedLabel(title(), this);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = title_->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, ui::color(ui::Role::PreviewBandText));
     title_->setPalette(palette);
     QFont font = title_->font();
     // The Japanese font the app ships with; its widths are what the margins above allow for.
@@ -64,10 +64,9 @@ PreviewHeader::PreviewHeader(QWidget* parent) : QWidget(parent) {
     font.setWeight(QFont::Medium);  // bold strokes run together at this size
     title_->setFont(font);
 
-    fitPage_ = headerButton(preview_icons::fitPage(kIconColour, kIconSize, ratio),
+    fitPage_ = headerButton(ui::icon(ui::Icon::FitPage, iconColour),
                             QStringLiteral("ページ全体を表示"), this);
-    close_ = headerButton(preview_icons::close(kIconColour, kIconSize, ratio),
-                          QStringLiteral("閉じる"), this);
+    close_ = headerButton(ui::icon(ui::Icon::Close, iconColour), QStringLiteral("閉じる"), this);
     connect(fitPage_, &QToolButton::clicked, this, &PreviewHeader::fitPageClicked);
     connect(close_, &QToolButton::clicked, this, &PreviewHeader::closeClicked);
 
@@ -106,8 +105,9 @@ void PreviewHeader::paintEvent(QPaintEvent*) {
     const QRectF area(rect());
     QPainterPath corners;
     corners.addRoundedRect(area, kCornerRadius, kCornerRadius);
-    painter.fillPath(corners, kBand);
-    painter.fillRect(area.adjusted(0, kCornerRadius, 0, 0), kBand);
+    const QColor band = ui::color(ui::Role::PreviewBand);
+    painter.fillPath(corners, band);
+    painter.fillRect(area.adjusted(0, kCornerRadius, 0, 0), band);
 }
 
 void PreviewHeader::mousePressEvent(QMouseEvent* event) {

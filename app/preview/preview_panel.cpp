@@ -3,9 +3,10 @@
 #include "preview/pdf_page_view.h"
 #include "preview/pdf_viewer_controller.h"
 #include "preview/preview_header.h"
-#include "preview/preview_icons.h"
 #include "preview/preview_resize_grip.h"
 #include "preview/preview_shadow.h"
+#include "ui/colors.h"
+#include "ui/zoom_cursor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +17,6 @@ namespace quillory::preview {
 
 namespace {
 
-const QColor kBody(0xEE, 0xEE, 0xEE);
 constexpr double kCornerRadius = 10.0;
 // The page view keeps this distance from the sides and the bottom, so that its square
 // corners stay inside the panel's rounded ones.
@@ -39,7 +39,7 @@ PreviewPanel::PreviewPanel(PreviewPanelModel& model, QWidget* parent)
       pageView_(new PdfPageView(model.pdfViewerController(), this)),
       lowerLeft_(new PreviewResizeGrip(PreviewResizeGrip::Corner::LowerLeft, this)),
       lowerRight_(new PreviewResizeGrip(PreviewResizeGrip::Corner::LowerRight, this)),
-      zoomInCursor_(preview_icons::zoomInCursor()) {
+      zoomInCursor_(ui::zoomInCursor()) {
     // A style sheet of the screen (say, a body background without a selector) would
     // otherwise paint over the header's band and icons.
     setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
@@ -68,7 +68,7 @@ PreviewPanel::~PreviewPanel() {
 }
 
 QCursor PreviewPanel::zoomInCursor() {
-    return preview_icons::zoomInCursor();
+    return ui::zoomInCursor();
 }
 
 QToolButton* PreviewPanel::fitPageButton() const {
@@ -185,16 +185,8 @@ bool PreviewPanel::filterPageViewEvent(QEvent* event) {
                 return false;
             }
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPointF delta = mouse->position() - lastPanPosition_;
+            model_.pdfViewerController().panBy(mouse->position() - lastPanPosition_);
             lastPanPosition_ = mouse->position();
-            PdfViewerController& controller = model_.pdfViewerController();
-            const double zoom = controller.currentZoom();
-            if (zoom > 0 && !delta.isNull()) {
-                // Translating in page space by movement ÷ zoom moves the page with the pointer.
-                QTransform moved = controller.matrix();
-                moved.translate(delta.x() / zoom, delta.y() / zoom);
-                controller.setMatrix(controller.makeMatrixInSafeRange(moved));
-            }
             return true;
         }
         case QEvent::MouseButtonRelease: {
@@ -211,7 +203,7 @@ void PreviewPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kBody);
+    painter.setBrush(ui::color(ui::Role::PreviewBody));
     painter.drawRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
 }
 

@@ -1,7 +1,8 @@
 #include "preview/preview_resize_grip.h"
 
 #include "preview/preview_geometry.h"
-#include "preview/preview_icons.h"
+#include "ui/colors.h"
+#include "ui/icons.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,11 +20,13 @@ void PreviewResizeGrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.setBrush(ui::color(ui::Role::GripFill));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
     const int iconSize = 16;
-    const QIcon icon = preview_icons::openInFull(QColor(0, 0, 0, 150), iconSize,
-                                                 devicePixelRatioF(), corner_ == Corner::LowerLeft);
+    // Mirrored at the lower-left corner, so the arrows lean the other way.
+    const QIcon icon =
+        ui::icon(ui::Icon::OpenInFull, ui::color(ui::Role::GripIcon),
+                 corner_ == Corner::LowerLeft ? ui::Flip::Horizontal : ui::Flip::None);
     const QRect area((width() - iconSize) / 2, (height() - iconSize) / 2, iconSize, iconSize);
     icon.paint(&painter, area);
 }

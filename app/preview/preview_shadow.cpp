@@ -1,5 +1,7 @@
 #include "preview/preview_shadow.h"
 
+#include "ui/colors.h"
+
 #include <QPainter>
 
 namespace quillory::preview {
@@ -26,9 +28,10 @@ void PreviewShadow::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     const QRectF panel = QRectF(rect()).adjusted(kSpread, kSpread, -kSpread, -kSpread);
     // Layers that widen and fade approximate a blurred shadow.
+    QColor shade = ui::color(ui::Role::Shadow);
     for (int layer = kSpread - 2; layer >= 0; --layer) {
-        const int alpha = 4 + (kSpread - layer) / 2;
-        painter.setBrush(QColor(0, 0, 0, alpha));
+        shade.setAlpha(4 + (kSpread - layer) / 2);
+        painter.setBrush(shade);
         const QRectF area = panel.translated(0, kDrop).adjusted(-layer, -layer * 0.6, layer, layer);
         painter.drawRoundedRect(area, kCornerRadius + layer, kCornerRadius + layer);
     }

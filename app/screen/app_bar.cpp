@@ -19,8 +19,8 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#appBar { background: %1; }"
                                  "#appBar QToolButton { border: none; border-radius: 20px; }"
-                                 "#appBar QToolButton:hover { background: rgba(0,0,0,0.08); }")
-                      .arg(ui::colors::kInversePrimary.name()));
+                                 "#appBar QToolButton:hover { background: %2; }")
+                      .arg(ui::css(ui::Role::InversePrimary), ui::css(ui::Role::HoverOverlay)));
     setFixedHeight(56);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 8, 0);
@@ -29,13 +29,13 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     QFont font = title_->font();
     font.setPixelSize(22);
     title_->setFont(font);
-    title_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::colors::kOnSurface.name()));
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::OnSurface)));
     preview_ = new QToolButton(this);
     preview_->setIconSize(QSize(24, 24));
     preview_->setFixedSize(40, 40);
     preview_->setCursor(Qt::PointingHandCursor);
     settings_ = new QToolButton(this);
-    settings_->setIcon(ui::icons::icon(ui::icons::Shape::Settings, ui::colors::kOnSurface));
+    settings_->setIcon(ui::icon(ui::Icon::Settings, ui::color(ui::Role::OnSurface)));
     settings_->setIconSize(QSize(24, 24));
     settings_->setFixedSize(40, 40);
     settings_->setToolTip(QStringLiteral("設定"));
@@ -53,9 +53,8 @@ void AppBar::refresh() {
     title_->setText(appBarTitle(state_.appVersion()));
     preview_->setVisible(!state_.currentFilePath().isEmpty());
     const bool shown = state_.preview().isWanted();
-    preview_->setIcon(ui::icons::icon(
-        shown ? ui::icons::Shape::PdfDocumentFilled : ui::icons::Shape::PdfDocumentOutlined,
-        ui::colors::kOnSurface));
+    preview_->setIcon(ui::icon(shown ? ui::Icon::PdfDocumentFilled : ui::Icon::PdfDocument,
+                               ui::color(ui::Role::OnSurface)));
     preview_->setToolTip(shown ? QStringLiteral("領収書プレビューを隠す")
                                : QStringLiteral("領収書プレビューを表示"));
 }

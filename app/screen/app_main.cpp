@@ -3,6 +3,7 @@
 #include "filing/posix_file_system.h"
 #include "platform/log.h"
 #include "quillory_app.h"
+#include "ui/app_palette.h"
 #include "ui/qt_translations.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ void runApp(QMainWindow& window, platform::Platform& platform) {
     if (!ui::installQtTranslations(*QCoreApplication::instance())) {
         platform::logLine(QStringLiteral("Qtの日本語翻訳が見つかりません"));
     }
-    QApplication::setPalette(applicationPalette());
+    QApplication::setPalette(ui::applicationPalette());
     window.setWindowTitle(QString::fromLatin1(QuilloryApp::kTitle));
     window.setCentralWidget(
         new QuilloryApp(platform, std::make_shared<filing::PosixFileSystem>(), &window));

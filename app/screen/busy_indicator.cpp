@@ -29,7 +29,7 @@ void BusyIndicator::setRunning(bool running) {
 void BusyIndicator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ui::colors::kPrimary, 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(ui::color(ui::Role::Primary), 2.5, Qt::SolidLine, Qt::RoundCap));
     const QRectF box = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
     painter.drawArc(box, -angle_ * 16, 270 * 16);
 }

@@ -61,19 +61,20 @@ void CandidateChip::paintEvent(QPaintEvent*) {
     const QRectF pill =
         QRectF(rect()).adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2);
     const qreal radius = std::min<qreal>(20.0, pill.height() / 2);
-    const QColor fill = selected_  ? ui::colors::kPrimary
-                        : hovered_ ? QColor(0xE0, 0xE0, 0xE0)
-                                   : QColor(0xEE, 0xEE, 0xEE);
-    const QColor frame = selected_ ? ui::colors::kPrimary : QColor(0xBD, 0xBD, 0xBD);
+    const QColor fill = ui::color(selected_  ? ui::Role::Primary
+                                  : hovered_ ? ui::Role::ChipFillHover
+                                             : ui::Role::ChipFill);
+    const QColor frame = ui::color(selected_ ? ui::Role::Primary : ui::Role::ChipOutline);
     painter.setPen(QPen(frame, kBorder));
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, radius, radius);
     if (hasFocus()) {
-        painter.setPen(QPen(selected_ ? QColor(Qt::white) : ui::colors::kVendor, 1.5, Qt::DotLine));
+        painter.setPen(
+            QPen(ui::color(selected_ ? ui::Role::OnPrimary : ui::Role::Vendor), 1.5, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(pill.adjusted(2, 2, -2, -2), radius - 2, radius - 2);
     }
-    painter.setPen(selected_ ? QColor(Qt::white) : QColor(0x21, 0x21, 0x21));
+    painter.setPen(ui::color(selected_ ? ui::Role::OnPrimary : ui::Role::OnChip));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

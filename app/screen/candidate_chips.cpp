@@ -41,10 +41,11 @@ CandidateChips::CandidateChips(QWidget* parent) : QWidget(parent) {
     more_->setAutoDefault(false);
     more_->setFixedHeight(CandidateChip::kHeight);
     more_->setStyleSheet(
-        QStringLiteral("#moreCandidates { border: 1.5px dashed #9E9E9E; border-radius: 17px;"
+        QStringLiteral("#moreCandidates { border: 1.5px dashed %2; border-radius: 17px;"
                        " padding: 0 14px; color: %1; background: transparent; }"
-                       " #moreCandidates:hover, #moreCandidates:focus { background: #EEEEEE; }")
-            .arg(ui::colors::kPrimary.name()));
+                       " #moreCandidates:hover, #moreCandidates:focus { background: %3; }")
+            .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::Outline),
+                 ui::css(ui::Role::ChipFill)));
     more_->hide();
     connect(more_, &QPushButton::clicked, this, &CandidateChips::openRest);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -21,8 +21,7 @@ ExtractedTextArea::ExtractedTextArea(QWidget* parent) : QFrame(parent) {
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(6);
     errorIcon_ = new QLabel(this);
-    errorIcon_->setPixmap(
-        ui::icons::icon(ui::icons::Shape::Error, ui::colors::kRequired).pixmap(24, 24));
+    errorIcon_->setPixmap(ui::icon(ui::Icon::Error, ui::color(ui::Role::Error)).pixmap(24, 24));
     errorIcon_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     errorIcon_->setContentsMargins(0, 4, 0, 0);
     text_ = new QPlainTextEdit(this);
@@ -42,16 +41,18 @@ void ExtractedTextArea::applyLook(bool error) {
     error_ = error;
     errorIcon_->setVisible(error);
     // Extracted text is monospace on grey; a failure reads as a message, in the error colour.
-    setStyleSheet(
-        error ? QStringLiteral("#extractedText { background: #FFEBEE; border: 1px solid %1;"
-                               " border-radius: 8px; }"
-                               "#extractedText QPlainTextEdit { background: transparent;"
-                               " border: none; color: %1; }")
-                    .arg(ui::colors::kRequired.name())
-              : QStringLiteral("#extractedText { background: #F5F5F5; border: 1px solid #BDBDBD;"
-                               " border-radius: 8px; }"
-                               "#extractedText QPlainTextEdit { background: transparent;"
-                               " border: none; color: #212121; }"));
+    setStyleSheet(error
+                      ? QStringLiteral("#extractedText { background: %2; border: 1px solid %1;"
+                                       " border-radius: 8px; }"
+                                       "#extractedText QPlainTextEdit { background: transparent;"
+                                       " border: none; color: %1; }")
+                            .arg(ui::css(ui::Role::Error), ui::css(ui::Role::ErrorContainer))
+                      : QStringLiteral("#extractedText { background: %1; border: 1px solid %2;"
+                                       " border-radius: 8px; }"
+                                       "#extractedText QPlainTextEdit { background: transparent;"
+                                       " border: none; color: %3; }")
+                            .arg(ui::css(ui::Role::CodeContainer),
+                                 ui::css(ui::Role::OutlineVariant), ui::css(ui::Role::TextStrong)));
     if (error) {
         QFont font = this->font();
         font.setPixelSize(15);

@@ -1,6 +1,7 @@
 #include "proposed_name_box.h"
 
 #include "candidate_chip.h"
+#include "ui/colors.h"
 #include "ui/fonts.h"
 
 #include <QLabel>
@@ -12,11 +13,12 @@ namespace quillory::screen {
 ProposedNameBox::ProposedNameBox(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("proposedName"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#proposedName { background: #E8F5E9; border: 2px solid #66BB6A;"
-                       " border-radius: 10px; }"
-                       "#proposedName QLineEdit { background: transparent; border: none;"
-                       " color: #1B5E20; padding: 0; }"));
+    setStyleSheet(QStringLiteral("#proposedName { background: %1; border: 2px solid %2;"
+                                 " border-radius: 10px; }"
+                                 "#proposedName QLineEdit { background: transparent; border: none;"
+                                 " color: %3; padding: 0; }")
+                      .arg(ui::css(ui::Role::SuccessContainer), ui::css(ui::Role::SuccessOutline),
+                           ui::css(ui::Role::OnSuccessContainer)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 6, 14, 6);
     column->setSpacing(0);
@@ -25,7 +27,7 @@ ProposedNameBox::ProposedNameBox(QWidget* parent) : QFrame(parent) {
     bold.setBold(true);
     bold.setPixelSize(12);
     heading->setFont(bold);
-    heading->setStyleSheet(QStringLiteral("color: #2E7D32;"));
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::SuccessHeading)));
     // One line that can be selected and copied; a long name scrolls instead of wrapping, so
     // the box keeps its height while the vendor is typed.
     name_ = new QLineEdit(this);

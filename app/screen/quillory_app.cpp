@@ -1,7 +1,7 @@
 #include "quillory_app.h"
 
 #include "receipt_screen.h"
-#include "ui/colors.h"
+#include "ui/app_palette.h"
 #include "ui/message_bar_host.h"
 #include "vendors/settings_screen.h"
 
@@ -13,29 +13,11 @@
 
 namespace quillory::screen {
 
-QPalette applicationPalette() {
-    QPalette palette;
-    palette.setColor(QPalette::Window, ui::colors::kSurface);
-    palette.setColor(QPalette::WindowText, ui::colors::kOnSurface);
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, ui::colors::kPrimaryContainer);
-    palette.setColor(QPalette::Text, ui::colors::kOnSurface);
-    palette.setColor(QPalette::Button, QColor(0xF3, 0xED, 0xF7));
-    palette.setColor(QPalette::ButtonText, ui::colors::kPrimary);
-    palette.setColor(QPalette::Highlight, ui::colors::kPrimary);
-    palette.setColor(QPalette::HighlightedText, ui::colors::kOnPrimary);
-    palette.setColor(QPalette::Link, ui::colors::kPrimary);
-    palette.setColor(QPalette::ToolTipBase, QColor(0x32, 0x2F, 0x35));
-    palette.setColor(QPalette::ToolTipText, Qt::white);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x75, 0x75, 0x75));
-    return palette;
-}
-
 QuilloryApp::QuilloryApp(platform::Platform& platform,
                          std::shared_ptr<filing::FileSystem> fileSystem, QWidget* parent)
     : QWidget(parent), platform_(platform) {
     setWindowTitle(QString::fromLatin1(kTitle));
-    setPalette(applicationPalette());
+    setPalette(ui::applicationPalette());
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

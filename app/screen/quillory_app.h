@@ -51,7 +51,4 @@ private:
     std::unique_ptr<QPdfDocument> pdfEngine_;
 };
 
-// The light colour scheme derived from the deep-purple seed, as a palette.
-QPalette applicationPalette();
-
 }  // namespace quillory::screen

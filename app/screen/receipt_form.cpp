@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace quillory::screen {
 
@@ -68,7 +69,7 @@ QLabel* heading(QWidget* parent) {
 QLabel* hint(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(ui::colors::kRequired.name()));
+        QStringLiteral("color: %1; font-size: 12px;").arg(ui::css(ui::Role::Error)));
     label->setTextFormat(Qt::PlainText);
     label->hide();
     return label;
@@ -81,18 +82,18 @@ void showHint(QLabel* label, const QString& problem) {
 
 // The field frame: thin grey when fine, thick in `alert` when a value needs attention; while
 // focused the primary colour, or `alert`.
-QString fieldStyle(const QColor* alert) {
-    const QString normal = QStringLiteral("1px solid #9E9E9E");
-    const QString focused = alert != nullptr
-                                ? QStringLiteral("2px solid %1").arg(alert->name())
-                                : QStringLiteral("2px solid %1").arg(ui::colors::kPrimary.name());
-    const QString idle =
-        alert != nullptr ? QStringLiteral("2px solid %1").arg(alert->name()) : normal;
+constexpr std::optional<ui::Role> kNoAlert;
+
+QString fieldStyle(std::optional<ui::Role> alert) {
+    const QString normal = QStringLiteral("1px solid %1").arg(ui::css(ui::Role::Outline));
+    const QString focused =
+        QStringLiteral("2px solid %1").arg(ui::css(alert.value_or(ui::Role::Primary)));
+    const QString idle = alert ? QStringLiteral("2px solid %1").arg(ui::css(*alert)) : normal;
     return QStringLiteral(
                "QLineEdit { border: %1; border-radius: 6px; padding: 5px 10px;"
-               " background: white; }"
+               " background: %3; }"
                " QLineEdit:focus { border: %2; }")
-        .arg(idle, focused);
+        .arg(idle, focused, ui::css(ui::Role::SurfaceLowest));
 }
 
 QLineEdit* field(QWidget* parent, bool monospace) {
@@ -111,9 +112,9 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     : QFrame(parent), state_(state) {
     setObjectName(QStringLiteral("receiptForm"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#receiptForm { background: #E3F2FD; border: 1px solid #90CAF9;"
-                       " border-radius: 10px; }"));
+    setStyleSheet(QStringLiteral("#receiptForm { background: %1; border: 1px solid %2;"
+                                 " border-radius: 10px; }")
+                      .arg(ui::css(ui::Role::FormContainer), ui::css(ui::Role::FormOutline)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 10, 14, 12);
     column->setSpacing(5);
@@ -134,16 +135,15 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     vendor_ = field(this, false);
     vendorHint_ = hint(this);
     pick_ = new QPushButton(QStringLiteral("候補"), this);
-    pick_->setIcon(ui::icons::icon(ui::icons::Shape::Search, ui::colors::kPrimary));
+    pick_->setIcon(ui::icon(ui::Icon::Search, ui::color(ui::Role::Primary)));
     pick_->setCursor(Qt::PointingHandCursor);
     pick_->setMinimumHeight(34);
     pick_->setLayoutDirection(Qt::LeftToRight);
     pick_->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; color: %1; }")
-                             .arg(ui::colors::kPrimary.name()));
+                             .arg(ui::css(ui::Role::Primary)));
     // The drop-down arrow stands after the word, as a menu button's would.
     auto* arrow = new QLabel(pick_);
-    arrow->setPixmap(
-        ui::icons::icon(ui::icons::Shape::DropDown, ui::colors::kPrimary).pixmap(16, 16));
+    arrow->setPixmap(ui::icon(ui::Icon::DropDown, ui::color(ui::Role::Primary)).pixmap(16, 16));
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     pick_->setText(QStringLiteral("候補    "));
     auto* pickRow = new QHBoxLayout(pick_);
@@ -156,10 +156,10 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     memo_ = field(this, false);
     memo_->setPlaceholderText(
         QStringLiteral("例: コピー用紙、切手代(ファイル名の日付と金額の間に挿入されます)"));
-    memo_->setStyleSheet(fieldStyle(nullptr));
+    memo_->setStyleSheet(fieldStyle(kNoAlert));
 
     confirm_ = new QPushButton(QStringLiteral("この名前で確定する"), this);
-    confirm_->setIcon(ui::icons::icon(ui::icons::Shape::CheckCircle, Qt::white));
+    confirm_->setIcon(ui::icon(ui::Icon::CheckCircle, ui::color(ui::Role::OnPrimary)));
     confirm_->setIconSize(QSize(20, 20));
     confirm_->setMinimumHeight(42);
     confirm_->setCursor(Qt::PointingHandCursor);
@@ -167,12 +167,13 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     bold.setBold(true);
     bold.setPixelSize(15);
     confirm_->setFont(bold);
-    confirm_->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                       " border-radius: 8px; padding: 8px; }"
-                       " QPushButton:disabled { background: #BDBDBD; color: #F5F5F5; }"
-                       " QPushButton:hover:!disabled { background: %2; }")
-            .arg(ui::colors::kPrimary.name(), ui::colors::kPrimary.darker(115).name()));
+    confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %3; border: none;"
+                                           " border-radius: 8px; padding: 8px; }"
+                                           " QPushButton:disabled { background: %4; color: %5; }"
+                                           " QPushButton:hover:!disabled { background: %2; }")
+                                .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
+                                     ui::css(ui::Role::OnPrimary), ui::css(ui::Role::Disabled),
+                                     ui::css(ui::Role::OnDisabled)));
 
     column->addWidget(dateHeading_);
     column->addWidget(dateChips_);
@@ -271,14 +272,13 @@ void ReceiptForm::refresh() {
     const QString amountProblem = draft.amountProblem();
     const QString vendorProblem = draft.vendorProblem();
     date_->setStyleSheet(
-        fieldStyle(date.isEmpty() || !dateProblem.isEmpty() ? &ui::colors::kRequired : nullptr));
-    amount_->setStyleSheet(fieldStyle(amount.isEmpty() || !amountProblem.isEmpty()
-                                          ? &ui::colors::kRequired
-                                      : draft.isAmountZero() ? &ui::colors::kZero
-                                                             : nullptr));
-    vendor_->setStyleSheet(fieldStyle(!vendorProblem.isEmpty() ? &ui::colors::kRequired
-                                      : vendor.isEmpty()       ? &ui::colors::kVendor
-                                                               : nullptr));
+        fieldStyle(date.isEmpty() || !dateProblem.isEmpty() ? ui::Role::Error : kNoAlert));
+    amount_->setStyleSheet(fieldStyle(amount.isEmpty() || !amountProblem.isEmpty() ? ui::Role::Error
+                                      : draft.isAmountZero() ? ui::Role::Warning
+                                                             : kNoAlert));
+    vendor_->setStyleSheet(fieldStyle(!vendorProblem.isEmpty() ? ui::Role::Error
+                                      : vendor.isEmpty()       ? ui::Role::Vendor
+                                                               : kNoAlert));
     showHint(dateHint_, dateProblem);
     showHint(amountHint_, amountProblem);
     showHint(vendorHint_, vendorProblem);

@@ -66,17 +66,18 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     column->setSpacing(10);
     saveFolderRow_ = new SaveFolderRow(*state_, formColumn);
     pickButton_ = new QPushButton(QStringLiteral("PDFを選択して読み込む"), formColumn);
-    pickButton_->setIcon(ui::icons::icon(ui::icons::Shape::FileOpen, ui::colors::kOnPrimary));
+    pickButton_->setIcon(ui::icon(ui::Icon::FileOpen, ui::color(ui::Role::OnPrimary)));
     pickButton_->setIconSize(QSize(20, 20));
     pickButton_->setMinimumHeight(40);
     pickButton_->setCursor(Qt::PointingHandCursor);
     pickButton_->setToolTip(QStringLiteral("Ctrl+O"));
     pickButton_->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+        QStringLiteral("QPushButton { background: %1; color: %3; border: none;"
                        " border-radius: 8px; padding: 8px 16px; font-size: 15px; }"
-                       " QPushButton:disabled { background: #BDBDBD; }"
+                       " QPushButton:disabled { background: %4; }"
                        " QPushButton:hover:!disabled { background: %2; }")
-            .arg(ui::colors::kPrimary.name(), ui::colors::kPrimary.darker(115).name()));
+            .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
+                 ui::css(ui::Role::OnPrimary), ui::css(ui::Role::Disabled)));
     proposedName_ = new ProposedNameBox(formColumn);
     form_ = new ReceiptForm(*state_, formColumn);
     column->addWidget(saveFolderRow_);
@@ -92,7 +93,7 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     formScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     divider_ = new QFrame(body_);
     divider_->setFrameShape(QFrame::VLine);
-    divider_->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::Divider)));
     auto* textHolder = new QWidget(body_);
     auto* textMargins = new QVBoxLayout(textHolder);
     textMargins->setContentsMargins(16, 16, 20, 20);

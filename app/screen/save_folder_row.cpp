@@ -18,15 +18,14 @@ SaveFolderRow::SaveFolderRow(ReceiptScreenState& state, QWidget* parent)
     : QFrame(parent), state_(state) {
     setObjectName(QStringLiteral("saveFolderRow"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("#saveFolderRow { background: #FFF8E1; border: 1px solid #FFE082;"
-                       " border-radius: 8px; }"));
+    setStyleSheet(QStringLiteral("#saveFolderRow { background: %1; border: 1px solid %2;"
+                                 " border-radius: 8px; }")
+                      .arg(ui::css(ui::Role::AmberContainer), ui::css(ui::Role::AmberOutline)));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(8);
     auto* icon = new QLabel(this);
-    icon->setPixmap(
-        ui::icons::icon(ui::icons::Shape::Folder, QColor(0xFF, 0xA0, 0x00)).pixmap(20, 20));
+    icon->setPixmap(ui::icon(ui::Icon::Folder, ui::color(ui::Role::Amber)).pixmap(20, 20));
     auto* label = new QLabel(QStringLiteral("保存先:"), this);
     QFont bold = label->font();
     bold.setBold(true);
@@ -50,12 +49,12 @@ void SaveFolderRow::refresh() {
     if (set) {
         folder_->setFont(ui::monospaceFont(12));
         folder_->setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;")
-                                   .arg(ui::colors::kPrimary.name()));
+                                   .arg(ui::css(ui::Role::Primary)));
         folder_->setToolTip(QStringLiteral("保存先フォルダを開く"));
         folder_->setCursor(Qt::PointingHandCursor);
     } else {
         folder_->setFont(font());
-        folder_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        folder_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::TextHint)));
         folder_->setToolTip(QStringLiteral("保存先を設定してください"));
         folder_->unsetCursor();
     }

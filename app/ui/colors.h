@@ -1,23 +1,89 @@
 #pragma once
-// The app's colours, derived from a deep-purple seed (light). Values follow the tonal
-// palette of that seed; the form's colour code uses fixed red, orange, blue and green.
+// The app's colours as named roles. colors.cpp holds the only colour values in the app; screens,
+// painters and style sheets ask for a role.
 
 #include <QColor>
+#include <QString>
 
-namespace quillory::ui::colors {
+namespace quillory::ui {
 
-inline const QColor kPrimary{0x67, 0x4F, 0xA3};
-inline const QColor kOnPrimary{0xFF, 0xFF, 0xFF};
-inline const QColor kPrimaryContainer{0xEA, 0xDD, 0xFF};
-inline const QColor kInversePrimary{0xD0, 0xBC, 0xFF};
-inline const QColor kSurface{0xFE, 0xF7, 0xFF};
-inline const QColor kOnSurface{0x1D, 0x1B, 0x20};
+enum class Role {
+    // Brand and surfaces: the light tonal palette of a deep-purple seed.
+    Primary,           // filled buttons, links, the selected chip, focused fields
+    PrimaryHover,      // a filled primary button under the pointer
+    OnPrimary,         // text and icons on Primary
+    PrimaryContainer,  // outlined primary buttons under the pointer, alternate rows
+    InversePrimary,    // the app bar
+    Surface,           // the window
+    SurfaceContainer,  // plain push buttons
+    SurfaceLowest,     // cards and text fields
+    OnSurface,         // text and icons on Surface
+    InverseSurface,    // the plain message bar, tooltips
+    InverseOnSurface,  // text and icons on InverseSurface and on the error and success bars
+    Divider,           // hairlines between areas
+    Outline,           // text field frames, the dashed "more" chip
+    OutlineVariant,    // the extracted text's frame
+    HoverOverlay,      // laid over a tool button under the pointer
+    Shadow,            // shadows under floating things; layered shadows set their own alpha
+    // Text and icons in greys, strongest first.
+    TextStrong,     // chip labels, extracted text, the back arrow
+    TextSecondary,  // row buttons, the no-results line
+    TextMuted,      // use counts, placeholders, the search field's icon
+    TextHint,       // hints, empty lists, an unset save folder
+    // The form's colour code and the message bars.
+    Error,           // a required value is missing or unusable; the error bar
+    ErrorContainer,  // behind a failed read's message
+    Warning,         // an amount of zero: allowed, but worth a look
+    Vendor,          // the vendor is asked for; the focus ring of a chip
+    Success,         // the success bar
+    SuccessContainer,
+    SuccessOutline,
+    OnSuccessContainer,  // the proposed file name
+    SuccessHeading,      // the proposed file name's heading
+    // A destructive choice (replacing the favourites).
+    Caution,
+    CautionHover,
+    CautionPressed,
+    OnCaution,
+    // The save-folder row.
+    Amber,  // its folder icon
+    AmberContainer,
+    AmberOutline,
+    // Containers.
+    FormContainer,  // the receipt form
+    FormOutline,
+    InfoContainer,  // hint cards
+    CodeContainer,  // behind the extracted text
+    TileHover,      // a vendor tile under the pointer
+    // Candidate chips.
+    ChipFill,
+    ChipFillHover,
+    ChipOutline,
+    OnChip,
+    // Filled buttons that can't be used now.
+    Disabled,
+    OnDisabled,
+    // The receipt preview.
+    PreviewBand,        // the header band
+    PreviewBandIcon,    // its icons
+    PreviewBandText,    // its title
+    PreviewBandHover,   // laid over its buttons under the pointer
+    PreviewBody,        // the panel around the page view
+    PreviewBackdrop,    // behind the pages
+    OnPreviewBackdrop,  // the text shown when a PDF can't be shown
+    Paper,              // a page while its image renders
+    PageShadow,         // under each page
+    GripFill,           // the resize grips
+    GripIcon,
+    CursorInk,   // the zoom-in cursor
+    CursorHalo,  // around the cursor's ink, so it shows on dark pages too
+};
 
-inline const QColor kRequired{0xD3, 0x2F, 0x2F};  // a required value is missing
-inline const QColor kZero{0xF5, 0x7C, 0x00};      // an amount of zero, allowed
-inline const QColor kVendor{0x19, 0x76, 0xD2};    // the vendor is asked for
-inline const QColor kErrorBar{0xD3, 0x2F, 0x2F};
-inline const QColor kSuccessBar{0x38, 0x8E, 0x3C};
-inline const QColor kPlainBar{0x32, 0x2F, 0x35};
+// The number of roles; CursorHalo stays the last one.
+inline constexpr int kRoleCount = static_cast<int>(Role::CursorHalo) + 1;
 
-}  // namespace quillory::ui::colors
+QColor color(Role role);
+// The role's colour as a style-sheet value, alpha included.
+QString css(Role role);
+
+}  // namespace quillory::ui

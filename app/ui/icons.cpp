@@ -1,175 +1,147 @@
 #include "icons.h"
 
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
-#include <QtMath>
+#include <QPixmapCache>
+#include <QSvgRenderer>
+#include <mutex>
 
-namespace quillory::ui::icons {
+// The resources sit in a static library, where nothing else would pull them into the program.
+static void initIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace quillory::ui {
 
 namespace {
 
-// A sheet with a folded corner, in the 24 × 24 design box.
-QPainterPath pagePath() {
-    QPainterPath page;
-    page.moveTo(6, 2.5);
-    page.lineTo(14, 2.5);
-    page.lineTo(19, 7.5);
-    page.lineTo(19, 21.5);
-    page.lineTo(6, 21.5);
-    page.closeSubpath();
-    return page;
+constexpr qreal kDisabledOpacity = 0.38;
+
+const char* fileName(Icon icon) {
+    switch (icon) {
+        case Icon::PdfDocument:
+            return "picture_as_pdf";
+        case Icon::PdfDocumentFilled:
+            return "picture_as_pdf-fill";
+        case Icon::Settings:
+            return "settings";
+        case Icon::Folder:
+            return "folder-fill";
+        case Icon::FileOpen:
+            return "file_open";
+        case Icon::CheckCircle:
+            return "check_circle";
+        case Icon::Search:
+            return "search";
+        case Icon::DropDown:
+            return "arrow_drop_down";
+        case Icon::Error:
+            return "error";
+        case Icon::Close:
+            return "close";
+        case Icon::Add:
+            return "add";
+        case Icon::Edit:
+            return "edit";
+        case Icon::Upload:
+            return "upload";
+        case Icon::Download:
+            return "download";
+        case Icon::Back:
+            return "arrow_back";
+        case Icon::SearchOff:
+            return "search_off";
+        case Icon::DragHandle:
+            return "drag_indicator";
+        case Icon::FitPage:
+            return "fit_screen";
+        case Icon::OpenInFull:
+            return "open_in_full";
+        case Icon::ZoomIn:
+            return "zoom_in";
+    }
+    return "";
 }
 
-// Draws one shape into a 24 × 24 design box.
-void paintShape(QPainter& p, Shape shape, const QColor& color) {
-    QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    switch (shape) {
-        case Shape::PdfDocumentOutlined:
-        case Shape::PdfDocumentFilled: {
-            const QPainterPath page = pagePath();
-            if (shape == Shape::PdfDocumentFilled) {
-                p.setBrush(color);
-            }
-            p.drawPath(page);
-            const QColor ink = shape == Shape::PdfDocumentFilled ? QColor(Qt::white) : color;
-            p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(9, 12), QPointF(16, 12));
-            p.drawLine(QPointF(9, 15), QPointF(16, 15));
-            p.drawLine(QPointF(9, 18), QPointF(13.5, 18));
-            break;
-        }
-        case Shape::Settings: {
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            QPainterPath gear;
-            const QPointF c(12, 12);
-            for (int i = 0; i < 8; ++i) {
-                const double a = i * M_PI / 4.0;
-                QPainterPath tooth;
-                tooth.addRect(QRectF(-2.2, -10.5, 4.4, 5));
-                QTransform t;
-                t.translate(c.x(), c.y());
-                t.rotateRadians(a);
-                gear.addPath(t.map(tooth));
-            }
-            gear.addEllipse(c, 7.2, 7.2);
-            QPainterPath hole;
-            hole.addEllipse(c, 3.2, 3.2);
-            p.drawPath(gear.simplified().subtracted(hole));
-            break;
-        }
-        case Shape::Folder: {
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            QPainterPath folder;
-            folder.moveTo(2.5, 5);
-            folder.lineTo(9.5, 5);
-            folder.lineTo(11.5, 7);
-            folder.lineTo(21.5, 7);
-            folder.lineTo(21.5, 19.5);
-            folder.lineTo(2.5, 19.5);
-            folder.closeSubpath();
-            p.drawPath(folder);
-            break;
-        }
-        case Shape::FileOpen: {
-            const QPainterPath page = pagePath();
-            p.drawPath(page);
-            p.drawLine(QPointF(12.5, 18), QPointF(12.5, 10.5));
-            p.drawLine(QPointF(9.5, 13.5), QPointF(12.5, 10.5));
-            p.drawLine(QPointF(15.5, 13.5), QPointF(12.5, 10.5));
-            break;
-        }
-        case Shape::CheckCircle: {
-            p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-            p.setPen(QPen(color, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            QPainterPath tick;
-            tick.moveTo(7.5, 12.5);
-            tick.lineTo(10.7, 15.7);
-            tick.lineTo(16.8, 9);
-            p.drawPath(tick);
-            break;
-        }
-        case Shape::Search:
-            p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawEllipse(QPointF(10, 10), 6, 6);
-            p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
-            break;
-        case Shape::DropDown: {
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            QPainterPath arrow;
-            arrow.moveTo(7, 10);
-            arrow.lineTo(17, 10);
-            arrow.lineTo(12, 15);
-            arrow.closeSubpath();
-            p.drawPath(arrow);
-            break;
-        }
-        case Shape::Error: {
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            QPainterPath mark;
-            mark.addEllipse(QPointF(12, 12), 10, 10);
-            QPainterPath bang;
-            bang.addRoundedRect(QRectF(10.8, 6, 2.4, 8), 1.2, 1.2);
-            bang.addEllipse(QPointF(12, 17), 1.4, 1.4);
-            p.drawPath(mark.subtracted(bang));
-            break;
-        }
-        case Shape::Close:
-            p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
-            p.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
-            break;
-    }
-}
-
-class ShapeEngine : public QIconEngine {
-public:
-    ShapeEngine(Shape shape, QColor color) : shape_(shape), color_(color) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        QColor color = color_;
-        if (mode == QIcon::Disabled) {
-            color.setAlphaF(0.38f);
-        }
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 24.0, rect.height() / 24.0);
-        paintShape(*painter, shape_, color);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        QPixmap image(size * scale);
-        image.setDevicePixelRatio(scale);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+// The SVG's shape filled with `color` on a transparent image of `pixels` device pixels.
+QImage renderTinted(Icon icon, const QColor& color, Flip flip, QSize pixels) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
         return image;
     }
+    image.fill(Qt::transparent);
+    {
+        QSvgRenderer svg(iconResource(icon));
+        svg.setAspectRatioMode(Qt::KeepAspectRatio);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg.render(&painter, QRectF(image.rect()));
+        // Keeps the shape's coverage and replaces its colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+    }
+    return flip == Flip::Horizontal ? image.mirrored(true, false) : image;
+}
 
-    QIconEngine* clone() const override { return new ShapeEngine(shape_, color_); }
+class TintedSvgEngine final : public QIconEngine {
+public:
+    TintedSvgEngine(Icon icon, QColor color, Flip flip) : icon_(icon), color_(color), flip_(flip) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal ratio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, cached(rect.size() * ratio, mode));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return cached(size, mode);
+    }
+
+    // QIcon asks for the size in device pixels and sets the pixmap's ratio itself.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+        return pixmap(size, mode, state);
+    }
+
+    QIconEngine* clone() const override { return new TintedSvgEngine(icon_, color_, flip_); }
+
+    QString key() const override { return QStringLiteral("quillory-tinted-svg"); }
 
 private:
-    Shape shape_;
+    QPixmap cached(QSize pixels, QIcon::Mode mode) const {
+        QColor colour = color_;
+        if (mode == QIcon::Disabled) {
+            colour.setAlphaF(colour.alphaF() * kDisabledOpacity);
+        }
+        const QString cacheKey = QStringLiteral("quillory-icon-%1-%2-%3-%4x%5")
+                                     .arg(static_cast<int>(icon_))
+                                     .arg(colour.rgba(), 8, 16, QLatin1Char('0'))
+                                     .arg(static_cast<int>(flip_))
+                                     .arg(pixels.width())
+                                     .arg(pixels.height());
+        QPixmap pixmap;
+        if (!QPixmapCache::find(cacheKey, &pixmap)) {
+            pixmap = QPixmap::fromImage(renderTinted(icon_, colour, flip_, pixels));
+            QPixmapCache::insert(cacheKey, pixmap);
+        }
+        return pixmap;
+    }
+
+    Icon icon_;
     QColor color_;
+    Flip flip_;
 };
 
 }  // namespace
 
-QIcon icon(Shape shape, const QColor& color) {
-    return QIcon(new ShapeEngine(shape, color));  // QIcon takes ownership of the engine
+QString iconResource(Icon icon) {
+    static std::once_flag once;
+    std::call_once(once, initIconResources);
+    return QStringLiteral(":/quillory/icons/%1.svg").arg(QLatin1String(fileName(icon)));
 }
 
-}  // namespace quillory::ui::icons
+QIcon icon(Icon icon, const QColor& color, Flip flip) {
+    return QIcon(new TintedSvgEngine(icon, color, flip));  // the icon owns its engine
+}
+
+}  // namespace quillory::ui

@@ -34,7 +34,7 @@ MessageBarHost::MessageBarHost(QWidget* parent) : QFrame(parent) {
     action_->setCursor(Qt::PointingHandCursor);
     action_->setFlat(true);
     close_ = new QToolButton(this);
-    close_->setIcon(icons::icon(icons::Shape::Close, Qt::white));
+    close_->setIcon(icon(Icon::Close, color(Role::InverseOnSurface)));
     close_->setAutoRaise(true);
     close_->setToolTip(QStringLiteral("閉じる"));
     row->addWidget(icon_, 0, Qt::AlignVCenter);
@@ -49,7 +49,7 @@ MessageBarHost::MessageBarHost(QWidget* parent) : QFrame(parent) {
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 3);
-    shadow->setColor(QColor(0, 0, 0, 90));
+    shadow->setColor(color(Role::Shadow));
     setGraphicsEffect(shadow);
 
     parent->installEventFilter(this);
@@ -58,21 +58,21 @@ MessageBarHost::MessageBarHost(QWidget* parent) : QFrame(parent) {
 
 void MessageBarHost::show(MessageBar bar) {
     bar_ = std::move(bar);
-    const QColor background = bar_.kind == MessageBar::Kind::Error     ? colors::kErrorBar
-                              : bar_.kind == MessageBar::Kind::Success ? colors::kSuccessBar
-                                                                       : colors::kPlainBar;
+    const Role background = bar_.kind == MessageBar::Kind::Error     ? Role::Error
+                            : bar_.kind == MessageBar::Kind::Success ? Role::Success
+                                                                     : Role::InverseSurface;
     setStyleSheet(QStringLiteral("#messageBar { background: %1; border-radius: 6px; }"
-                                 "#messageBar QLabel { color: white; }"
-                                 "#messageBar QPushButton { color: white; font-weight: bold;"
+                                 "#messageBar QLabel { color: %2; }"
+                                 "#messageBar QPushButton { color: %2; font-weight: bold;"
                                  " padding: 4px 10px; border: none; }")
-                      .arg(background.name()));
+                      .arg(css(background), css(Role::InverseOnSurface)));
     switch (bar_.kind) {
         case MessageBar::Kind::Error:
-            icon_->setPixmap(icons::icon(icons::Shape::Error, Qt::white).pixmap(22, 22));
+            icon_->setPixmap(icon(Icon::Error, color(Role::InverseOnSurface)).pixmap(22, 22));
             icon_->show();
             break;
         case MessageBar::Kind::Success:
-            icon_->setPixmap(icons::icon(icons::Shape::CheckCircle, Qt::white).pixmap(22, 22));
+            icon_->setPixmap(icon(Icon::CheckCircle, color(Role::InverseOnSurface)).pixmap(22, 22));
             icon_->show();
             break;
         case MessageBar::Kind::Plain:

@@ -1,5 +1,7 @@
 #include "password_dialog.h"
 
+#include "colors.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +34,7 @@ PasswordDialog::PasswordDialog(const QString& fileName, bool wrongBefore, QWidge
     field_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     label->setBuddy(field_);
     wrong_ = new QLabel(QStringLiteral("パスワードが違います。もう一度入力してください。"), this);
-    wrong_->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    wrong_->setStyleSheet(QStringLiteral("color: %1;").arg(css(Role::Error)));
     wrong_->setVisible(wrongBefore);
 
     auto* row = new QHBoxLayout;

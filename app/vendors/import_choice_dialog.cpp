@@ -1,5 +1,7 @@
 #include "import_choice_dialog.h"
 
+#include "ui/colors.h"
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,10 +41,12 @@ ImportChoiceDialog::ImportChoiceDialog(qsizetype currentCount, qsizetype importe
     cancel_->setFlat(true);
     merge_->setFlat(true);
     replace_->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #FF9800; color: white; border: none;"
+        QStringLiteral("QPushButton { background-color: %1; color: %4; border: none;"
                        " border-radius: 4px; padding: 6px 16px; }"
-                       "QPushButton:hover { background-color: #FB8C00; }"
-                       "QPushButton:pressed { background-color: #EF6C00; }"));
+                       "QPushButton:hover { background-color: %2; }"
+                       "QPushButton:pressed { background-color: %3; }")
+            .arg(ui::css(ui::Role::Caution), ui::css(ui::Role::CautionHover),
+                 ui::css(ui::Role::CautionPressed), ui::css(ui::Role::OnCaution)));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

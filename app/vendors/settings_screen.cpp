@@ -1,7 +1,7 @@
 #include "settings_screen.h"
 
 #include "ui/colors.h"
-#include "vendors/vendor_icons.h"
+#include "ui/icons.h"
 #include "vendors/vendor_tile.h"
 #include "vendors/widget_prompts.h"
 
@@ -17,10 +17,6 @@
 namespace quillory::vendors {
 
 namespace {
-
-// The app's primary colour, so these screens match the receipt screen.
-const QColor& kPrimary = ui::colors::kPrimary;
-const QColor kGrey(0x61, 0x61, 0x61);
 
 QLabel* heading(const QString& text, double scale, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -40,10 +36,10 @@ QLabel* smallLine(const QString& text, QWidget* parent) {
     return label;
 }
 
-QToolButton* rowButton(Glyph glyph, const QString& tip, const QString& name, QWidget* parent) {
+QToolButton* rowButton(ui::Icon shape, const QString& tip, const QString& name, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(glyphIcon(glyph, kGrey, 18));
+    button->setIcon(ui::icon(shape, ui::color(ui::Role::TextSecondary)));
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;
@@ -63,7 +59,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     // Top bar.
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("back"));
-    back->setIcon(glyphIcon(Glyph::BackArrow, QColor(0x21, 0x21, 0x21), 22));
+    back->setIcon(ui::icon(ui::Icon::Back, ui::color(ui::Role::TextStrong)));
     back->setIconSize(QSize(22, 22));
     back->setToolTip(QStringLiteral("戻る"));
     back->setAutoRaise(true);
@@ -71,7 +67,8 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     auto* title = heading(QStringLiteral("設定"), 1.4, this);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("topBar"));
-    bar->setStyleSheet(QStringLiteral("QWidget#topBar { border-bottom: 1px solid #E0E0E0; }"));
+    bar->setStyleSheet(QStringLiteral("QWidget#topBar { border-bottom: 1px solid %1; }")
+                           .arg(ui::css(ui::Role::Divider)));
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 8, 16, 8);
     barLayout->addWidget(back);
@@ -99,8 +96,9 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     auto* card = new QFrame(page);
     card->setObjectName(QStringLiteral("favoritesCard"));
     card->setStyleSheet(
-        QStringLiteral("QFrame#favoritesCard { background: white; border: 1px solid #E0E0E0;"
-                       " border-radius: 8px; }"));
+        QStringLiteral("QFrame#favoritesCard { background: %1; border: 1px solid %2;"
+                       " border-radius: 8px; }")
+            .arg(ui::css(ui::Role::SurfaceLowest), ui::css(ui::Role::Divider)));
     cardLayout_ = new QVBoxLayout(card);
     cardLayout_->setContentsMargins(16, 12, 16, 16);
     cardLayout_->setSpacing(8);
@@ -108,29 +106,30 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     line->setObjectName(QStringLiteral("divider"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::Divider)));
     cardLayout_->addWidget(line);
 
-    auto* add =
-        new QPushButton(glyphIcon(Glyph::Plus, Qt::white, 18), QStringLiteral("追加"), card);
+    auto* add = new QPushButton(ui::icon(ui::Icon::Add, ui::color(ui::Role::OnPrimary)),
+                                QStringLiteral("追加"), card);
     add->setObjectName(QStringLiteral("addFavorite"));
-    add->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
-                       " border-radius: 6px; padding: 8px 12px; }"
-                       "QPushButton:hover { background-color: %2; }")
-            .arg(kPrimary.name(), kPrimary.darker(115).name()));
-    auto* exportButton = new QPushButton(glyphIcon(Glyph::Upload, kPrimary, 18),
-                                         QStringLiteral("エクスポート"), card);
+    add->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %3; border: none;"
+                                      " border-radius: 6px; padding: 8px 12px; }"
+                                      "QPushButton:hover { background-color: %2; }")
+                           .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
+                                ui::css(ui::Role::OnPrimary)));
+    const QColor primary = ui::color(ui::Role::Primary);
+    auto* exportButton =
+        new QPushButton(ui::icon(ui::Icon::Upload, primary), QStringLiteral("エクスポート"), card);
     exportButton->setObjectName(QStringLiteral("exportFavorites"));
-    auto* importButton = new QPushButton(glyphIcon(Glyph::Download, kPrimary, 18),
-                                         QStringLiteral("インポート"), card);
+    auto* importButton =
+        new QPushButton(ui::icon(ui::Icon::Download, primary), QStringLiteral("インポート"), card);
     importButton->setObjectName(QStringLiteral("importFavorites"));
     const QString outlined =
         QStringLiteral(
             "QPushButton { background: transparent; color: %1; border: 1px solid %1;"
             " border-radius: 6px; padding: 7px 12px; }"
             "QPushButton:hover { background-color: %2; }")
-            .arg(kPrimary.name(), ui::colors::kPrimaryContainer.name());
+            .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryContainer));
     exportButton->setStyleSheet(outlined);
     importButton->setStyleSheet(outlined);
     auto* buttons = new QHBoxLayout;
@@ -147,7 +146,8 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     auto* hint = new QFrame(page);
     hint->setObjectName(QStringLiteral("hintCard"));
     hint->setStyleSheet(
-        QStringLiteral("QFrame#hintCard { background-color: #E3F2FD; border-radius: 8px; }"));
+        QStringLiteral("QFrame#hintCard { background-color: %1; border-radius: 8px; }")
+            .arg(ui::css(ui::Role::InfoContainer)));
     auto* hintLayout = new QVBoxLayout(hint);
     hintLayout->setContentsMargins(16, 14, 16, 14);
     hintLayout->setSpacing(4);
@@ -216,7 +216,7 @@ QWidget* SettingsScreen::buildRows() {
         auto* empty = new QLabel(QStringLiteral("お気に入りはまだ登録されていません"), rows);
         empty->setObjectName(QStringLiteral("emptyFavorites"));
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        empty->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::TextHint)));
         empty->setContentsMargins(0, 16, 0, 16);
         layout->addWidget(empty);
         return rows;
@@ -232,9 +232,9 @@ QWidget* SettingsScreen::buildRows() {
         label->setWordWrap(true);
         label->setFont(vendorNameFont(label->font()));
         auto* edit =
-            rowButton(Glyph::Pencil, QStringLiteral("編集"), QStringLiteral("editFavorite"), row);
-        auto* remove =
-            rowButton(Glyph::Cross, QStringLiteral("削除"), QStringLiteral("removeFavorite"), row);
+            rowButton(ui::Icon::Edit, QStringLiteral("編集"), QStringLiteral("editFavorite"), row);
+        auto* remove = rowButton(ui::Icon::Close, QStringLiteral("削除"),
+                                 QStringLiteral("removeFavorite"), row);
         rowLayout->addWidget(label, 1);
         rowLayout->addWidget(edit);
         rowLayout->addWidget(remove);

@@ -3,27 +3,9 @@
 #include "platform/errors.h"
 #include "platform/log.h"
 
-#include <execinfo.h>
 #include <QPointer>
 
 namespace quillory::vendors {
-
-namespace {
-
-// The call chain at the point of the call, one frame per line.
-QString callTrace() {
-    void* frames[32];
-    const int count = backtrace(frames, 32);
-    char** symbols = backtrace_symbols(frames, count);
-    QStringList lines;
-    for (int i = 0; symbols != nullptr && i < count; ++i) {
-        lines.append(QString::fromLocal8Bit(symbols[i]));
-    }
-    free(symbols);
-    return lines.join(QLatin1Char('\n'));
-}
-
-}  // namespace
 
 SettingsScreenState::SettingsScreenState(VendorServices services, FavoritePrompts& prompts,
                                          std::chrono::milliseconds loadLimit, QObject* parent)
@@ -57,14 +39,8 @@ void SettingsScreenState::onLoadTimeout() {
 
 QCoro::Task<void> SettingsScreenState::_loadFavorites() {
     QPointer<SettingsScreenState> self(this);
-    QStringList favorites;
-    try {
-        favorites = co_await _storage.loadFavorites();
-    } catch (const std::exception& error) {
-        platform::logLine(QStringLiteral("お気に入り読み込みエラー: ") +
-                          platform::errorText(error) + QLatin1Char('\n') + callTrace());
-        favorites.clear();
-    }
+    // Never throws: a list that can't be read loads as an empty one.
+    const QStringList favorites = co_await _storage.loadFavorites();
     // After a time-out the screen already shows the empty list: a late result is dropped.
     if (!self || !_loadingFavorites) {
         co_return;

@@ -2,8 +2,8 @@
 
 #include "ui/colors.h"
 #include "ui/dialog_wait.h"
+#include "ui/icons.h"
 #include "vendors/builtin_vendors.h"
-#include "vendors/vendor_icons.h"
 #include "vendors/vendor_tile.h"
 #include "vendors/widget_prompts.h"
 
@@ -20,10 +20,6 @@ namespace quillory::vendors {
 
 namespace {
 
-const QColor kGrey(0x75, 0x75, 0x75);
-// The app's primary colour, so these screens match the receipt screen.
-const QColor& kPrimary = ui::colors::kPrimary;
-
 QLabel* sectionHeader(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
@@ -38,7 +34,7 @@ QFrame* divider(QWidget* parent) {
     line->setObjectName(QStringLiteral("divider"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::Divider)));
     return line;
 }
 
@@ -68,7 +64,8 @@ VendorPickerDialog::VendorPickerDialog(VendorServices services, VendorCounts ven
 
     search_ = new QLineEdit(this);
     search_->setPlaceholderText(QStringLiteral("取引先を検索..."));
-    search_->addAction(glyphIcon(Glyph::Magnifier, kGrey), QLineEdit::LeadingPosition);
+    search_->addAction(ui::icon(ui::Icon::Search, ui::color(ui::Role::TextMuted)),
+                       QLineEdit::LeadingPosition);
     search_->setClearButtonEnabled(true);
 
     scroll_ = new QScrollArea(this);
@@ -148,7 +145,7 @@ QWidget* VendorPickerDialog::buildSections() {
             auto* tile = new VendorTile(VendorTile::Kind::Favorite, name, content);
             auto* remove = new QToolButton;
             remove->setObjectName(QStringLiteral("removeFavorite"));
-            remove->setIcon(glyphIcon(Glyph::Cross, kGrey, 16));
+            remove->setIcon(ui::icon(ui::Icon::Close, ui::color(ui::Role::TextMuted)));
             remove->setToolTip(QStringLiteral("お気に入りから削除"));
             remove->setAutoRaise(true);
             remove->setCursor(Qt::ArrowCursor);
@@ -162,17 +159,18 @@ QWidget* VendorPickerDialog::buildSections() {
             auto* add = new VendorTile(VendorTile::Kind::AddRow,
                                        QStringLiteral("新しい取引先を追加"), content);
             auto* plus = new QLabel;
-            plus->setPixmap(glyphIcon(Glyph::Plus, kPrimary).pixmap(20, 20));
+            plus->setPixmap(ui::icon(ui::Icon::Add, ui::color(ui::Role::Primary)).pixmap(20, 20));
             plus->setAttribute(Qt::WA_TransparentForMouseEvents);
             add->setLeading(plus);
             connect(add, &VendorTile::clicked, state_,
                     [this] { state_->_showAddFavoriteInputDialog(); });
             layout->addWidget(add);
 
-            auto* exportButton = new QPushButton(glyphIcon(Glyph::Upload, kPrimary, 18),
+            const QColor primary = ui::color(ui::Role::Primary);
+            auto* exportButton = new QPushButton(ui::icon(ui::Icon::Upload, primary),
                                                  QStringLiteral("エクスポート"), content);
             exportButton->setObjectName(QStringLiteral("exportFavorites"));
-            auto* importButton = new QPushButton(glyphIcon(Glyph::Download, kPrimary, 18),
+            auto* importButton = new QPushButton(ui::icon(ui::Icon::Download, primary),
                                                  QStringLiteral("インポート"), content);
             importButton->setObjectName(QStringLiteral("importFavorites"));
             for (QPushButton* button : {exportButton, importButton}) {
@@ -202,7 +200,8 @@ QWidget* VendorPickerDialog::buildSections() {
             QFont small = countLabel->font();
             small.setPointSizeF(small.pointSizeF() * 0.85);
             countLabel->setFont(small);
-            countLabel->setStyleSheet(QStringLiteral("color: #757575;"));
+            countLabel->setStyleSheet(
+                QStringLiteral("color: %1;").arg(ui::css(ui::Role::TextMuted)));
             countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
             tile->setTrailing(countLabel);
             connect(tile, &VendorTile::clicked, state_,
@@ -234,7 +233,7 @@ QWidget* VendorPickerDialog::buildNoResults() {
 
     auto* icon = new QLabel(content);
     icon->setPixmap(
-        glyphIcon(Glyph::MagnifierCrossed, QColor(0xBD, 0xBD, 0xBD), 48).pixmap(48, 48));
+        ui::icon(ui::Icon::SearchOff, ui::color(ui::Role::OutlineVariant)).pixmap(48, 48));
     icon->setAlignment(Qt::AlignCenter);
 
     auto* line = new QLabel(QLatin1Char('"') + state_->_searchQuery + QLatin1Char('"') +
@@ -244,7 +243,7 @@ QWidget* VendorPickerDialog::buildNoResults() {
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignCenter);
-    line->setStyleSheet(QStringLiteral("color: #616161;"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::TextSecondary)));
 
     auto* hint = new QLabel(QStringLiteral("取引先名の欄に直接入力して追加してください"), content);
     hint->setObjectName(QStringLiteral("noResultsHint"));
@@ -253,7 +252,7 @@ QWidget* VendorPickerDialog::buildNoResults() {
     hint->setFont(small);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::TextHint)));
 
     layout->addWidget(icon);
     layout->addWidget(line);

@@ -1,5 +1,7 @@
 #include "vendor_tile.h"
 
+#include "ui/colors.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,7 +60,7 @@ void VendorTile::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xEE, 0xF2, 0xF7));
+        painter.setBrush(ui::color(ui::Role::TileHover));
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
     QFrame::paintEvent(event);

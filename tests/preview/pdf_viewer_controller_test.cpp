@@ -103,6 +103,35 @@ TEST(PdfViewerController, safeRange_keepsTheDocumentInView) {
     }
 }
 
+TEST(PdfViewerController, panBy_movesWithThePointerWithinTheSafeRange) {
+    struct Row {
+        const char* name;
+        QTransform start;
+        QPointF delta;
+        QTransform expected;
+    };
+    // View 300 × 400; document 316 × 824 points.
+    const Row rows[] = {
+        {"at zoom 1", matrixOf(1, -10, -300), {4, -20}, matrixOf(1, -6, -320)},
+        {"at zoom 2 the same pixels", matrixOf(2, -100, -600), {30, 40}, matrixOf(2, -70, -560)},
+        {"no movement", matrixOf(2, -100, -600), {0, 0}, matrixOf(2, -100, -600)},
+        {"past the top-left stops at the edge", matrixOf(1, -10, -30), {50, 80}, matrixOf(1, 0, 0)},
+        {"past the bottom-right stops at the edge",
+         matrixOf(1, -10, -400),
+         {-50, -80},
+         matrixOf(1, -16, -424)},
+    };
+    PdfViewerController controller;
+    const QObject view;
+    controller.attachView(&view, twoPages(), QSizeF(300, 400));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        controller.setMatrix(row.start);
+        controller.panBy(row.delta);
+        expectMatrix(controller.matrix(), row.expected);
+    }
+}
+
 TEST(PdfViewerController, fitMatrix_showsTheWholePageCentred) {
     PdfViewerController controller;
     const QObject view;

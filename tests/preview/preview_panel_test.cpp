@@ -13,11 +13,14 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace quillory::preview {
@@ -29,6 +32,23 @@ using test::waitUntil;
 
 constexpr QSize kWindow(1400, 900);
 constexpr int kAppBarHeight = 56;
+
+// The largest difference of one colour channel or alpha between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    EXPECT_EQ(a.size(), b.size());
+    int largest = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                                qAlpha(p) - qAlpha(q)}) {
+                largest = std::max(largest, std::abs(d));
+            }
+        }
+    }
+    return largest;
+}
 
 class PreviewPanelTest : public testing::Test {
 protected:
@@ -170,6 +190,15 @@ TEST_F(PreviewPanelTest, lowerLeftGrip_widensLeftKeepingTheRightEdge) {
     dragAlong(panel->lowerLeftGrip(), steps(QPoint(-200, 0), 10));
     EXPECT_EQ(model.offset, QPointF(0, 90));
     EXPECT_EQ(model.size.width(), 900);
+}
+
+TEST_F(PreviewPanelTest, lowerLeftGrip_showsTheOtherGripsArrowsMirrored) {
+    makePanel();
+    const QImage left = panel->lowerLeftGrip()->grab().toImage();
+    const QImage right = panel->lowerRightGrip()->grab().toImage();
+    // The rounded plate's edge may round a shade differently on either side.
+    EXPECT_LE(largestDifference(left, right.mirrored(true, false)), 2);
+    EXPECT_GT(largestDifference(left, right), 60) << "the arrows lean towards each grip's corner";
 }
 
 TEST_F(PreviewPanelTest, gripsOfAPanelOnTheBottom_neverPushItOut) {

@@ -575,7 +575,7 @@ TEST_F(ReceiptScreenTest, unusableCharacters_markTheFieldAndHoldTheConfirm) {
         typeText(field, QString::fromUtf8(row.typed));
         EXPECT_TRUE(hint->isVisible());
         EXPECT_EQ(hint->text(), QString::fromUtf8(row.expectedHint));
-        EXPECT_TRUE(field->styleSheet().contains(ui::colors::kRequired.name()));
+        EXPECT_TRUE(field->styleSheet().contains(ui::css(ui::Role::Error)));
         EXPECT_FALSE(form().confirmButton()->isEnabled());
         QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
         test::pump(std::chrono::milliseconds(20));
