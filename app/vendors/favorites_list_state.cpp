@@ -10,22 +10,22 @@ namespace quillory::vendors {
 FavoritesListState::FavoritesListState(VendorServices services, FavoritePrompts& prompts,
                                        QObject* parent)
     : QObject(parent),
-      _storage(services.preferences, services.clock),
       services_(services),
-      prompts_(prompts) {}
+      prompts_(prompts),
+      storage_(services.preferences, services.clock) {}
 
 void FavoritesListState::takeFavorites(const QStringList& favorites) {
-    _favorites = favorites;
+    favorites_ = favorites;
     Q_EMIT changed();
 }
 
 FavoriteFlowContext FavoritesListState::flowContext() {
-    return FavoriteFlowContext{_storage,        services_.fileDialogs,
+    return FavoriteFlowContext{storage_,        services_.fileDialogs,
                                services_.clock, services_.messenger,
                                prompts_,        QPointer<QObject>(this)};
 }
 
-QCoro::Task<void> FavoritesListState::_showAddFavoriteInputDialog() {
+QCoro::Task<void> FavoritesListState::askAndAddFavorite() {
     QPointer<FavoritesListState> self(this);
     std::optional<QString> name;
     try {
@@ -36,13 +36,13 @@ QCoro::Task<void> FavoritesListState::_showAddFavoriteInputDialog() {
     if (!self || !name) {
         co_return;
     }
-    co_await _addToFavorites(*name);
+    co_await addFavorite(*name);
 }
 
-QCoro::Task<void> FavoritesListState::_addToFavorites(QString name) {
+QCoro::Task<void> FavoritesListState::addFavorite(QString name) {
     QPointer<FavoritesListState> self(this);
     try {
-        const QStringList favorites = co_await _storage.addFavorite(name);
+        const QStringList favorites = co_await storage_.addFavorite(name);
         if (self) {
             takeFavorites(favorites);
         }
@@ -51,10 +51,10 @@ QCoro::Task<void> FavoritesListState::_addToFavorites(QString name) {
     }
 }
 
-QCoro::Task<void> FavoritesListState::_removeFromFavorites(QString name) {
+QCoro::Task<void> FavoritesListState::removeFavorite(QString name) {
     QPointer<FavoritesListState> self(this);
     try {
-        const QStringList favorites = co_await _storage.removeFavorite(name);
+        const QStringList favorites = co_await storage_.removeFavorite(name);
         if (self) {
             takeFavorites(favorites);
         }
@@ -63,14 +63,14 @@ QCoro::Task<void> FavoritesListState::_removeFromFavorites(QString name) {
     }
 }
 
-QCoro::Task<void> FavoritesListState::_exportFavorites() {
-    co_await exportFavorites(flowContext(), _favorites);
+QCoro::Task<void> FavoritesListState::exportFavorites() {
+    co_await vendors::exportFavorites(flowContext(), favorites_);
 }
 
-QCoro::Task<void> FavoritesListState::_importFavorites() {
+QCoro::Task<void> FavoritesListState::importFavorites() {
     QPointer<FavoritesListState> self(this);
     const std::optional<QStringList> favorites =
-        co_await importFavorites(flowContext(), _favorites);
+        co_await vendors::importFavorites(flowContext(), favorites_);
     if (self && favorites) {
         takeFavorites(*favorites);
     }

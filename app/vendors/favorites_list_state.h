@@ -17,17 +17,16 @@ public:
     // `prompts` outlives this state (the screen owns both).
     FavoritesListState(VendorServices services, FavoritePrompts& prompts, QObject* parent);
 
-    // Fields.
-    FavoriteVendorsStorage _storage;
-    QStringList _favorites;
+    // This screen's copy of the favourites, newest first.
+    const QStringList& favorites() const { return favorites_; }
 
     // Operations; each catches its own failures, so a caller may drop the task. The screen
     // may close while a step waits; nothing on screen changes after that.
-    QCoro::Task<void> _showAddFavoriteInputDialog();
-    QCoro::Task<void> _addToFavorites(QString name);
-    QCoro::Task<void> _removeFromFavorites(QString name);
-    QCoro::Task<void> _exportFavorites();
-    QCoro::Task<void> _importFavorites();
+    QCoro::Task<void> askAndAddFavorite();
+    QCoro::Task<void> addFavorite(QString name);
+    QCoro::Task<void> removeFavorite(QString name);
+    QCoro::Task<void> exportFavorites();
+    QCoro::Task<void> importFavorites();
 
 Q_SIGNALS:
     void changed();
@@ -39,6 +38,8 @@ protected:
 
     VendorServices services_;
     FavoritePrompts& prompts_;
+    FavoriteVendorsStorage storage_;
+    QStringList favorites_;
 };
 
 }  // namespace quillory::vendors

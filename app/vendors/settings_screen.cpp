@@ -181,9 +181,9 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     layout->addWidget(pages_, 1);
 
     connect(back, &QToolButton::clicked, this, &SettingsScreen::closeRequested);
-    connect(add, &QPushButton::clicked, state_, [this] { state_->_showAddFavoriteInputDialog(); });
-    connect(exportButton, &QPushButton::clicked, state_, [this] { state_->_exportFavorites(); });
-    connect(importButton, &QPushButton::clicked, state_, [this] { state_->_importFavorites(); });
+    connect(add, &QPushButton::clicked, state_, [this] { state_->askAndAddFavorite(); });
+    connect(exportButton, &QPushButton::clicked, state_, [this] { state_->exportFavorites(); });
+    connect(importButton, &QPushButton::clicked, state_, [this] { state_->importFavorites(); });
     connect(state_, &SettingsScreenState::changed, this, &SettingsScreen::refresh);
 
     refresh();
@@ -196,7 +196,7 @@ SettingsScreen::~SettingsScreen() {
 }
 
 void SettingsScreen::refresh() {
-    pages_->setCurrentIndex(state_->_loadingFavorites ? 0 : 1);
+    pages_->setCurrentIndex(state_->isLoadingFavorites() ? 0 : 1);
     // The old rows may hold the button whose click led here: delete them later.
     if (rows_ != nullptr) {
         rows_->hide();
@@ -212,7 +212,7 @@ QWidget* SettingsScreen::buildRows() {
     auto* layout = new QVBoxLayout(rows);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    if (state_->_favorites.isEmpty()) {
+    if (state_->favorites().isEmpty()) {
         auto* empty = new QLabel(QStringLiteral("お気に入りはまだ登録されていません"), rows);
         empty->setObjectName(QStringLiteral("emptyFavorites"));
         empty->setAlignment(Qt::AlignCenter);
@@ -221,7 +221,7 @@ QWidget* SettingsScreen::buildRows() {
         layout->addWidget(empty);
         return rows;
     }
-    for (const QString& name : state_->_favorites) {
+    for (const QString& name : state_->favorites()) {
         auto* row = new QWidget(rows);
         row->setObjectName(QStringLiteral("favoriteRow"));
         auto* rowLayout = new QHBoxLayout(row);
@@ -238,9 +238,9 @@ QWidget* SettingsScreen::buildRows() {
         rowLayout->addWidget(label, 1);
         rowLayout->addWidget(edit);
         rowLayout->addWidget(remove);
-        connect(edit, &QToolButton::clicked, state_, [this, name] { state_->_editFavorite(name); });
+        connect(edit, &QToolButton::clicked, state_, [this, name] { state_->editFavorite(name); });
         connect(remove, &QToolButton::clicked, state_,
-                [this, name] { state_->_removeFromFavorites(name); });
+                [this, name] { state_->removeFavorite(name); });
         layout->addWidget(row);
     }
     return rows;

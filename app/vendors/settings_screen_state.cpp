@@ -17,18 +17,18 @@ SettingsScreenState::SettingsScreenState(VendorServices services, FavoritePrompt
 
 void SettingsScreenState::start() {
     loadTimer_.start();
-    _loadFavorites();
+    loadFavorites();
 }
 
 void SettingsScreenState::finishLoading(const QStringList& favorites) {
     loadTimer_.stop();
-    _favorites = favorites;
-    _loadingFavorites = false;
+    favorites_ = favorites;
+    loadingFavorites_ = false;
     Q_EMIT changed();
 }
 
 void SettingsScreenState::onLoadTimeout() {
-    if (!_loadingFavorites) {
+    if (!loadingFavorites_) {
         return;
     }
     platform::logLine(QStringLiteral("お気に入り読み込みがタイムアウトしました"));
@@ -37,25 +37,25 @@ void SettingsScreenState::onLoadTimeout() {
 
 // In every operation below the screen may close while a step waits; `self` tells.
 
-QCoro::Task<void> SettingsScreenState::_loadFavorites() {
+QCoro::Task<void> SettingsScreenState::loadFavorites() {
     QPointer<SettingsScreenState> self(this);
     // Never throws: a list that can't be read loads as an empty one.
-    const QStringList favorites = co_await _storage.loadFavorites();
+    const QStringList favorites = co_await storage_.loadFavorites();
     // After a time-out the screen already shows the empty list: a late result is dropped.
-    if (!self || !_loadingFavorites) {
+    if (!self || !loadingFavorites_) {
         co_return;
     }
     finishLoading(favorites);
 }
 
-QCoro::Task<void> SettingsScreenState::_editFavorite(QString name) {
+QCoro::Task<void> SettingsScreenState::editFavorite(QString name) {
     QPointer<SettingsScreenState> self(this);
     try {
         const std::optional<QString> renamed = co_await prompts_.askName(NamePurpose::Rename, name);
         if (!self || !renamed || *renamed == name) {
             co_return;
         }
-        const QStringList favorites = co_await _storage.editFavorite(name, *renamed);
+        const QStringList favorites = co_await storage_.editFavorite(name, *renamed);
         if (self) {
             takeFavorites(favorites);
         }

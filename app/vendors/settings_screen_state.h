@@ -17,21 +17,22 @@ public:
     SettingsScreenState(VendorServices services, FavoritePrompts& prompts,
                         std::chrono::milliseconds loadLimit, QObject* parent = nullptr);
 
-    // Fields besides the shared ones.
-    bool _loadingFavorites = true;
+    // The first load has not ended yet (nor run out of time).
+    bool isLoadingFavorites() const { return loadingFavorites_; }
 
     // Starts the first load (once, when the screen opens).
     void start();
 
     // Operations; each catches its own failures, so a caller may drop the task.
-    QCoro::Task<void> _loadFavorites();
-    QCoro::Task<void> _editFavorite(QString name);
+    QCoro::Task<void> loadFavorites();
+    QCoro::Task<void> editFavorite(QString name);
 
 private:
     void finishLoading(const QStringList& favorites);
     void onLoadTimeout();
 
     QTimer loadTimer_;
+    bool loadingFavorites_ = true;
 };
 
 }  // namespace quillory::vendors

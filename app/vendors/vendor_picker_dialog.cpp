@@ -86,7 +86,7 @@ VendorPickerDialog::VendorPickerDialog(VendorServices services, VendorCounts ven
 
     refresh();
     search_->setFocus();
-    state_->_loadFavorites();
+    state_->loadFavorites();
 }
 
 VendorPickerDialog::~VendorPickerDialog() {
@@ -117,8 +117,8 @@ void VendorPickerDialog::onChosen(const QString& name) {
 }
 
 void VendorPickerDialog::refresh() {
-    if (search_->text() != state_->_searchQuery) {
-        search_->setText(state_->_searchQuery);
+    if (search_->text() != state_->searchQuery()) {
+        search_->setText(state_->searchQuery());
     }
     const int position = scroll_->verticalScrollBar()->value();
     QWidget* content = state_->showsNoResults() ? buildNoResults() : buildSections();
@@ -137,9 +137,9 @@ QWidget* VendorPickerDialog::buildSections() {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const QString query = state_->_searchQuery;
+    const QString query = state_->searchQuery();
 
-    if (state_->_favoritesLoaded) {
+    if (state_->favoritesLoaded()) {
         layout->addWidget(sectionHeader(QStringLiteral("⭐ お気に入り"), content));
         for (const QString& name : state_->favoritesShown()) {
             auto* tile = new VendorTile(VendorTile::Kind::Favorite, name, content);
@@ -152,7 +152,7 @@ QWidget* VendorPickerDialog::buildSections() {
             tile->setTrailing(remove);
             connect(tile, &VendorTile::clicked, state_, [this, name] { state_->choose(name); });
             connect(remove, &QToolButton::clicked, state_,
-                    [this, name] { state_->_removeFromFavorites(name); });
+                    [this, name] { state_->removeFavorite(name); });
             layout->addWidget(tile);
         }
         if (query.isEmpty()) {
@@ -162,8 +162,7 @@ QWidget* VendorPickerDialog::buildSections() {
             plus->setPixmap(ui::icon(ui::Icon::Add, ui::color(ui::Role::Primary)).pixmap(20, 20));
             plus->setAttribute(Qt::WA_TransparentForMouseEvents);
             add->setLeading(plus);
-            connect(add, &VendorTile::clicked, state_,
-                    [this] { state_->_showAddFavoriteInputDialog(); });
+            connect(add, &VendorTile::clicked, state_, [this] { state_->askAndAddFavorite(); });
             layout->addWidget(add);
 
             const QColor primary = ui::color(ui::Role::Primary);
@@ -177,9 +176,9 @@ QWidget* VendorPickerDialog::buildSections() {
                 button->setAutoDefault(false);
             }
             connect(exportButton, &QPushButton::clicked, state_,
-                    [this] { state_->_exportFavorites(); });
+                    [this] { state_->exportFavorites(); });
             connect(importButton, &QPushButton::clicked, state_,
-                    [this] { state_->_importFavorites(); });
+                    [this] { state_->importFavorites(); });
             auto* buttons = new QHBoxLayout;
             buttons->setContentsMargins(4, 4, 4, 8);
             buttons->setSpacing(8);
@@ -236,7 +235,7 @@ QWidget* VendorPickerDialog::buildNoResults() {
         ui::icon(ui::Icon::SearchOff, ui::color(ui::Role::OutlineVariant)).pixmap(48, 48));
     icon->setAlignment(Qt::AlignCenter);
 
-    auto* line = new QLabel(QLatin1Char('"') + state_->_searchQuery + QLatin1Char('"') +
+    auto* line = new QLabel(QLatin1Char('"') + state_->searchQuery() + QLatin1Char('"') +
                                 QStringLiteral(" に一致する取引先が見つかりません"),
                             content);
     line->setObjectName(QStringLiteral("noResultsLine"));

@@ -12,15 +12,15 @@ VendorPickerDialogState::VendorPickerDialogState(VendorServices services, Favori
       vendorCounts(std::move(counts)) {}
 
 bool VendorPickerDialogState::showsNoResults() const {
-    return _favoritesLoaded && favoritesShown().isEmpty() && historyShown().isEmpty() &&
+    return favoritesLoaded_ && favoritesShown().isEmpty() && historyShown().isEmpty() &&
            builtInShown().isEmpty();
 }
 
 void VendorPickerDialogState::setSearchQuery(const QString& query) {
-    if (query == _searchQuery) {
+    if (query == searchQuery_) {
         return;
     }
-    _searchQuery = query;
+    searchQuery_ = query;
     Q_EMIT changed();
 }
 
@@ -30,14 +30,14 @@ void VendorPickerDialogState::choose(const QString& name) {
 
 // The dialog may close while the load waits; `self` tells.
 
-QCoro::Task<void> VendorPickerDialogState::_loadFavorites() {
+QCoro::Task<void> VendorPickerDialogState::loadFavorites() {
     QPointer<VendorPickerDialogState> self(this);
-    const QStringList favorites = co_await _storage.loadFavorites();
+    const QStringList favorites = co_await storage_.loadFavorites();
     if (!self) {
         co_return;
     }
-    _favorites = favorites;
-    _favoritesLoaded = true;
+    favorites_ = favorites;
+    favoritesLoaded_ = true;
     Q_EMIT changed();
 }
 

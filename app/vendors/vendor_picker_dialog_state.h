@@ -19,14 +19,14 @@ public:
     const QStringList builtInVendors;
     const VendorCounts vendorCounts;
 
-    // Fields besides the shared ones.
-    QString _searchQuery;
-    bool _favoritesLoaded = false;
+    const QString& searchQuery() const { return searchQuery_; }
+    // The favourites have been read from the store.
+    bool favoritesLoaded() const { return favoritesLoaded_; }
 
     // The three lists of one redraw.
-    QStringList favoritesShown() const { return matchingNames(_favorites, _searchQuery); }
-    VendorCounts historyShown() const { return matchingHistory(vendorCounts, _searchQuery); }
-    QStringList builtInShown() const { return matchingNames(builtInVendors, _searchQuery); }
+    QStringList favoritesShown() const { return matchingNames(favorites_, searchQuery_); }
+    VendorCounts historyShown() const { return matchingHistory(vendorCounts, searchQuery_); }
+    QStringList builtInShown() const { return matchingNames(builtInVendors, searchQuery_); }
     // The no-results hint replaces the sections.
     bool showsNoResults() const;
 
@@ -36,10 +36,14 @@ public:
     void choose(const QString& name);
 
     // Operations; each catches its own failures, so a caller may drop the task.
-    QCoro::Task<void> _loadFavorites();
+    QCoro::Task<void> loadFavorites();
 
 Q_SIGNALS:
     void chosen(const QString& name);
+
+private:
+    QString searchQuery_;
+    bool favoritesLoaded_ = false;
 };
 
 }  // namespace quillory::vendors

@@ -87,7 +87,7 @@ struct ScreenFixture : VendorFixture {
         return screen;
     }
     static void waitLoaded(SettingsScreen& screen) {
-        ASSERT_TRUE(waitUntil([&] { return !screen.state()._loadingFavorites; }, 5s));
+        ASSERT_TRUE(waitUntil([&] { return !screen.state().isLoadingFavorites(); }, 5s));
     }
 };
 
@@ -137,7 +137,7 @@ TEST(SettingsScreen, storeThatNeverAnswers_endsLoadingWithEmptyCardAndLogsOnce) 
     testing::internal::CaptureStderr();
     auto screen = f.open(200ms);
     EXPECT_TRUE(card(*screen).loading);
-    const bool loaded = waitUntil([&] { return !screen->state()._loadingFavorites; }, 5s);
+    const bool loaded = waitUntil([&] { return !screen->state().isLoadingFavorites(); }, 5s);
     test::pump(300ms);
     const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
     ASSERT_TRUE(loaded);
@@ -159,12 +159,12 @@ TEST(SettingsScreen, resultArrivingAfterTheLimit_isIgnored) {
     testing::internal::CaptureStderr();
     SettingsScreen screen(services, nullptr, 100ms);
     EXPECT_TRUE(card(screen).loading);
-    ASSERT_TRUE(waitUntil([&] { return !screen.state()._loadingFavorites; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return !screen.state().isLoadingFavorites(); }, 5s));
     preferences->gate.start(0);
     test::pump(200ms);
     const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_EQ(log.count(QStringLiteral("お気に入り読み込みがタイムアウトしました")), 1);
-    EXPECT_TRUE(screen.state()._favorites.isEmpty());
+    EXPECT_TRUE(screen.state().favorites().isEmpty());
     EXPECT_TRUE(card(screen).emptyLine);
 }
 
@@ -179,7 +179,7 @@ TEST(SettingsScreen, resultWithinTheLimit_isShownWithoutTimeoutLine) {
     testing::internal::CaptureStderr();
     SettingsScreen screen(services, nullptr, 300ms);
     preferences->gate.start(50);
-    ASSERT_TRUE(waitUntil([&] { return !screen.state()._loadingFavorites; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return !screen.state().isLoadingFavorites(); }, 5s));
     test::pump(400ms);
     const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_FALSE(log.contains(QStringLiteral("タイムアウト")));

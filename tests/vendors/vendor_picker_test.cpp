@@ -87,7 +87,7 @@ struct PickerFixture : VendorFixture {
         VendorPickerDialog* found = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             found = window.findChild<VendorPickerDialog*>();
-            return found != nullptr && found->isVisible() && found->state()._favoritesLoaded;
+            return found != nullptr && found->isVisible() && found->state().favoritesLoaded();
         }));
         return found;
     }
@@ -185,7 +185,7 @@ TEST(VendorPicker, typing_filtersEachSectionByLowerCaseContainment) {
         ASSERT_NE(dialog, nullptr);
         // The field's text as an input method would leave it (key clicks carry ASCII only).
         dialog->searchField()->setText(row.query);
-        EXPECT_EQ(dialog->state()._searchQuery, row.query);
+        EXPECT_EQ(dialog->state().searchQuery(), row.query);
         const Shown now = shown(*dialog);
         EXPECT_EQ(now.noResults, row.noResults);
         if (row.noResults) {
@@ -326,7 +326,7 @@ TEST(VendorPicker, removingAFavourite_keepsDialogAndQuery) {
     ASSERT_NE(remove, nullptr);
     EXPECT_EQ(remove->toolTip(), QStringLiteral("お気に入りから削除"));
     QTest::mouseClick(remove, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dialog->state()._favorites.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().favorites().size() == 2; }));
 
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->searchField()->text(), QStringLiteral("a"));
