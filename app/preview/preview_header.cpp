@@ -42,7 +42,7 @@ QToolButton* headerButton(const QIcon& icon, const QString& tip, QWidget* parent
 
 }  // namespace
 
-PreviewHeader::PreviewHeader(QWidget* parent) : QWidget(parent) {
+PreviewHeader::PreviewHeader(QWidget* parent) : DragSurface(parent) {
     setFixedHeight(kHeight);
     setCursor(Qt::OpenHandCursor);
     const QColor iconColour = ui::color(ui::Role::PreviewBandIcon);
@@ -110,33 +110,12 @@ void PreviewHeader::paintEvent(QPaintEvent*) {
     painter.fillRect(area.adjusted(0, kCornerRadius, 0, 0), band);
 }
 
-void PreviewHeader::mousePressEvent(QMouseEvent* event) {
-    if (!drag_.press(*event)) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
+void PreviewHeader::dragStarted() {
     setCursor(Qt::ClosedHandCursor);
-    event->accept();
 }
 
-void PreviewHeader::mouseMoveEvent(QMouseEvent* event) {
-    if (!drag_.active()) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    event->accept();
-    if (const auto delta = drag_.move(*event)) {
-        Q_EMIT dragged(*delta);
-    }
-}
-
-void PreviewHeader::mouseReleaseEvent(QMouseEvent* event) {
-    if (drag_.release(*event)) {
-        setCursor(Qt::OpenHandCursor);
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+void PreviewHeader::dragEnded() {
+    setCursor(Qt::OpenHandCursor);
 }
 
 }  // namespace quillory::preview

@@ -2,10 +2,7 @@
 // The preview panel's dark header: drag handle, title, fit-page and close buttons. Dragging
 // it reports each pointer movement.
 
-#include "preview/pointer_drag.h"
-
-#include <QPointF>
-#include <QWidget>
+#include "preview/drag_surface.h"
 
 class QToolButton;
 
@@ -13,7 +10,7 @@ namespace quillory::preview {
 
 class ElidedLabel;
 
-class PreviewHeader : public QWidget {
+class PreviewHeader : public DragSurface {
     Q_OBJECT
 
 public:
@@ -29,22 +26,19 @@ public:
     QToolButton* closeButton() const { return close_; }
 
 Q_SIGNALS:
-    void dragged(QPointF delta);
     void fitPageClicked();
     void closeClicked();
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragStarted() override;
+    void dragEnded() override;
 
 private:
     ElidedLabel* title_;
     QToolButton* fitPage_;
     QToolButton* close_;
-    PointerDrag drag_;
 };
 
 }  // namespace quillory::preview

@@ -10,7 +10,7 @@
 namespace quillory::preview {
 
 PreviewResizeGrip::PreviewResizeGrip(Corner corner, QWidget* parent)
-    : QWidget(parent), corner_(corner) {
+    : DragSurface(parent), corner_(corner) {
     const int side = int(kPreviewGripSize);
     setFixedSize(side, side);
     setCursor(corner == Corner::LowerRight ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
@@ -29,33 +29,6 @@ void PreviewResizeGrip::paintEvent(QPaintEvent*) {
                  corner_ == Corner::LowerLeft ? ui::Flip::Horizontal : ui::Flip::None);
     const QRect area((width() - iconSize) / 2, (height() - iconSize) / 2, iconSize, iconSize);
     icon.paint(&painter, area);
-}
-
-void PreviewResizeGrip::mousePressEvent(QMouseEvent* event) {
-    if (!drag_.press(*event)) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    event->accept();
-}
-
-void PreviewResizeGrip::mouseMoveEvent(QMouseEvent* event) {
-    if (!drag_.active()) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    event->accept();
-    if (const auto delta = drag_.move(*event)) {
-        Q_EMIT dragged(*delta);
-    }
-}
-
-void PreviewResizeGrip::mouseReleaseEvent(QMouseEvent* event) {
-    if (drag_.release(*event)) {
-        event->accept();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace quillory::preview

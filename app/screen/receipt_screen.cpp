@@ -243,15 +243,7 @@ QCoro::Task<std::optional<QString>> ReceiptScreen::pickVendor(
 
 QCoro::Task<std::optional<QString>> ReceiptScreen::askPassword(QString fileName, bool wrongBefore) {
     QPointer<ui::PasswordDialog> dialog = new ui::PasswordDialog(fileName, wrongBefore, this);
-    const int result = co_await ui::openAndWait(dialog.data());
-    if (!dialog) {
-        co_return std::nullopt;
-    }
-    dialog->deleteLater();
-    if (result != QDialog::Accepted) {
-        co_return std::nullopt;
-    }
-    co_return dialog->password();
+    co_return co_await ui::acceptedValue(dialog, &ui::PasswordDialog::password);
 }
 
 void ReceiptScreen::openSettings() {

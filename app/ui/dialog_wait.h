@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 namespace quillory::ui {
 
@@ -33,5 +34,23 @@ private:
 // kDialogDestroyed when it was destroyed first (also when it is null on entry). The dialog is
 // not deleted here: callers own it (a parent, WA_DeleteOnClose or deleteLater).
 QCoro::Task<int> openAndWait(QPointer<QDialog> dialog);
+
+// Opens `dialog`, waits for it and, when it was accepted, gives what `read` reads off it (a
+// getter such as &NameDialog::name); nullopt when it was rejected or destroyed first. The
+// dialog is deleted afterwards.
+template <typename Dialog, typename Value>
+QCoro::Task<std::optional<Value>> acceptedValue(QPointer<Dialog> dialog,
+                                                Value (Dialog::*read)() const) {
+    const int result = co_await openAndWait(QPointer<QDialog>(dialog.data()));
+    // A dialog dies with its parent when the screen that opened it goes first.
+    if (!dialog) {
+        co_return std::nullopt;
+    }
+    dialog->deleteLater();
+    if (result != QDialog::Accepted) {
+        co_return std::nullopt;
+    }
+    co_return (dialog.data()->*read)();
+}
 
 }  // namespace quillory::ui

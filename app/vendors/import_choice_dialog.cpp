@@ -1,6 +1,7 @@
 #include "import_choice_dialog.h"
 
 #include "ui/colors.h"
+#include "ui/dialog_heading.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -18,11 +19,7 @@ ImportChoiceDialog::ImportChoiceDialog(qsizetype currentCount, qsizetype importe
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(360);
 
-    auto* heading = new QLabel(title, this);
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    auto* heading = ui::dialogHeading(title, this);
 
     auto* current = new QLabel(QStringLiteral("現在のお気に入り: %1 件").arg(currentCount), this);
     auto* imported =

@@ -1,5 +1,7 @@
 #include "name_dialog.h"
 
+#include "ui/dialog_heading.h"
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,11 +26,7 @@ NameDialog::NameDialog(NamePurpose purpose, const QString& initial, QWidget* par
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(360);
 
-    auto* heading = new QLabel(title, this);
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    auto* heading = ui::dialogHeading(title, this);
 
     field_ = new QLineEdit(initial, this);
     field_->setPlaceholderText(QStringLiteral("取引先名"));

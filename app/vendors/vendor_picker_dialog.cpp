@@ -99,16 +99,7 @@ QCoro::Task<std::optional<QString>> VendorPickerDialog::show(QWidget* parent,
                                                              VendorCounts vendorCounts) {
     QPointer<VendorPickerDialog> dialog =
         new VendorPickerDialog(services, std::move(vendorCounts), parent);
-    const int result = co_await ui::openAndWait(dialog.data());
-    // The dialog dies with its parent when the calling screen goes first.
-    if (!dialog) {
-        co_return std::nullopt;
-    }
-    dialog->deleteLater();
-    if (result != QDialog::Accepted) {
-        co_return std::nullopt;
-    }
-    co_return dialog->chosenName();
+    co_return co_await ui::acceptedValue(dialog, &VendorPickerDialog::chosenName);
 }
 
 void VendorPickerDialog::onChosen(const QString& name) {

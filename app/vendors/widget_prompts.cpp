@@ -14,15 +14,7 @@ QCoro::Task<std::optional<QString>> WidgetPrompts::askName(NamePurpose purpose, 
         co_return std::nullopt;
     }
     QPointer<NameDialog> dialog = new NameDialog(purpose, initial, parent_);
-    const int result = co_await ui::openAndWait(dialog.data());
-    if (!dialog) {
-        co_return std::nullopt;
-    }
-    dialog->deleteLater();
-    if (result != QDialog::Accepted) {
-        co_return std::nullopt;
-    }
-    co_return dialog->name();
+    co_return co_await ui::acceptedValue(dialog, &NameDialog::name);
 }
 
 QCoro::Task<std::optional<ImportChoice>> WidgetPrompts::askImportChoice(qsizetype currentCount,
