@@ -1,6 +1,7 @@
 #include "quillory_app.h"
 
 #include "receipt_screen.h"
+#include "switches_section.h"
 #include "ui/app_palette.h"
 #include "ui/message_bar_host.h"
 #include "vendors/settings_screen.h"
@@ -46,6 +47,8 @@ void QuilloryApp::openSettings() {
     vendors::VendorServices services{*platform_.preferences, *platform_.fileDialogs,
                                      *platform_.clock, *this, nullptr};
     auto* page = new vendors::SettingsScreen(services, pages_);
+    page->addSection(QStringLiteral("📄 読み取り"),
+                     new SwitchesSection(*platform_.preferences, appSwitches()));
     pages_->addWidget(page);
     pages_->setCurrentWidget(page);
     QPointer<QWidget> guard(page);

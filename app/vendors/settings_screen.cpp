@@ -88,7 +88,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
 
     // Page 1: favourites and hint.
     auto* page = new QWidget;
-    auto* pageLayout = new QVBoxLayout(page);
+    auto* pageLayout = pageLayout_ = new QVBoxLayout(page);
     pageLayout->setContentsMargins(24, 24, 24, 24);
     pageLayout->setSpacing(12);
     pageLayout->addWidget(heading(QStringLiteral("⭐ お気に入り取引先"), 1.3, page));
@@ -140,6 +140,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     }
     cardLayout_->addLayout(buttons);
     pageLayout->addWidget(card);
+    nextSectionAt_ = pageLayout->count();
 
     pageLayout->addSpacing(12);
     pageLayout->addWidget(heading(QStringLiteral("💡 ヒント"), 1.15, page));
@@ -188,6 +189,21 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
 
     refresh();
     state_->start();
+}
+
+void SettingsScreen::addSection(const QString& title, QWidget* content) {
+    QWidget* page = pageLayout_->parentWidget();
+    auto* card = new QFrame(page);
+    card->setObjectName(QStringLiteral("sectionCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#sectionCard { background: %1; border: 1px solid %2;"
+                                       " border-radius: 8px; }")
+                            .arg(ui::css(ui::Role::SurfaceLowest), ui::css(ui::Role::Divider)));
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(16, 12, 16, 12);
+    cardLayout->addWidget(content);
+    pageLayout_->insertSpacing(nextSectionAt_++, 12);
+    pageLayout_->insertWidget(nextSectionAt_++, heading(title, 1.3, page));
+    pageLayout_->insertWidget(nextSectionAt_++, card);
 }
 
 SettingsScreen::~SettingsScreen() {

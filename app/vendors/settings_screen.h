@@ -26,6 +26,10 @@ public:
 
     SettingsScreenState& state() const { return *state_; }
 
+    // Adds a card of other settings under `title`, after the favourites and before the hint.
+    // The screen takes `content`.
+    void addSection(const QString& title, QWidget* content);
+
 Q_SIGNALS:
     // The back arrow was used.
     void closeRequested();
@@ -38,6 +42,9 @@ private:
     SettingsScreenState* state_;
     QStackedWidget* pages_;
     QVBoxLayout* cardLayout_;
+    QVBoxLayout* pageLayout_;
+    // Where the next added section goes in the page's layout.
+    int nextSectionAt_ = 0;
     QWidget* rows_ = nullptr;
 };
 

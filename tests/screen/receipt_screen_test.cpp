@@ -12,6 +12,7 @@
 #include "reading/receipt_reading.h"
 #include "run_async.h"
 #include "screen/app_bar.h"
+#include "screen/app_switches.h"
 #include "screen/candidate_chip.h"
 #include "screen/candidate_chips.h"
 #include "screen/candidate_list_popup.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -340,6 +342,37 @@ TEST_F(ReceiptScreenTest, settingsButton_pushesTheSettingsPageAndBackReturns) {
     ASSERT_TRUE(waitUntil([&] { return app->pages().currentWidget() == &page(); }));
 }
 
+TEST_F(ReceiptScreenTest, settingsPage_switchesShowAndStoreTheirPosition) {
+    const auto openSwitch = [&]() -> QCheckBox* {
+        QTest::mouseClick(page().appBar()->settingsButton(), Qt::LeftButton);
+        auto* settings = qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget());
+        if (settings == nullptr) {
+            return nullptr;
+        }
+        QCheckBox* box = settings->findChild<QCheckBox*>(inferVendorSwitch().key);
+        // Enabled once the stored position is shown; clickable once laid out.
+        waitUntil([&] {
+            return box != nullptr && box->isEnabled() && box->isVisible() && box->width() > 20;
+        });
+        return box;
+    };
+    QCheckBox* box = openSwitch();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("書類から取引先を推定する"));
+    EXPECT_TRUE(box->isChecked());  // on by default
+    // On the box itself, where the user clicks (the row is wider than what it shows).
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(waitUntil([&] {
+        return fakes.preferences->values.value(inferVendorSwitch().key) == QStringLiteral("false");
+    }));
+    Q_EMIT qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget())->closeRequested();
+    ASSERT_TRUE(waitUntil([&] { return app->pages().currentWidget() == &page(); }));
+
+    box = openSwitch();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+}
+
 TEST_F(ReceiptScreenTest, previewToggle_flipsTheFlagAndTooltip) {
     pick(receipt(QStringLiteral("f.pdf"), QStringLiteral("合計 ¥500")));
     QToolButton* toggle = page().appBar()->previewToggle();
@@ -459,6 +492,18 @@ TEST_F(ReceiptScreenTest, manyCandidates_showWhatFitsAndTheRestBehindACountThatL
     pick(receipt(QStringLiteral("g.pdf"), text));
     const QStringList amounts = state().draft().amountCandidates();
     ASSERT_GT(amounts.size(), 100);
+    // Every chip and the count lie inside the chip area once the layout has settled: nothing is
+    // cut off.
+    const auto allInside = [&] {
+        const QRect area = form().amountChips()->rect();
+        for (const QWidget* chip : form().amountChips()->findChildren<CandidateChip*>()) {
+            if (chip->isVisible() && !area.contains(chip->geometry())) {
+                return false;
+            }
+        }
+        return area.contains(form().amountChips()->moreButton()->geometry());
+    };
+    ASSERT_TRUE(waitUntil(allInside));
     const QStringList shown = chipLabels(form().amountChips());
     // The best-ranked ones, in order, as many as the rows hold.
     ASSERT_GE(shown.size(), 3);
@@ -467,14 +512,6 @@ TEST_F(ReceiptScreenTest, manyCandidates_showWhatFitsAndTheRestBehindACountThatL
     QPushButton* more = form().amountChips()->moreButton();
     ASSERT_TRUE(more->isVisible());
     EXPECT_EQ(more->text(), QStringLiteral("ほか %1 件").arg(amounts.size() - shown.size()));
-    // Every chip and the count lie inside the chip area: nothing is cut off.
-    const QRect area = form().amountChips()->rect();
-    for (const QWidget* chip : form().amountChips()->findChildren<CandidateChip*>()) {
-        if (chip->isVisible()) {
-            EXPECT_TRUE(area.contains(chip->geometry())) << chip->geometry().x();
-        }
-    }
-    EXPECT_TRUE(area.contains(more->geometry()));
 
     // The count opens the rest of the list; the keyboard picks one of them.
     QTest::mouseClick(more, Qt::LeftButton);
