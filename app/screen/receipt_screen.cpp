@@ -63,7 +63,7 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     auto* formColumn = new QWidget;
     auto* column = new QVBoxLayout(formColumn);
     column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(10);
+    column->setSpacing(8);
     saveFolderRow_ = new SaveFolderRow(*state_, formColumn);
     pickButton_ = new QPushButton(QStringLiteral("PDFを選択して読み込む"), formColumn);
     pickButton_->setIcon(ui::icon(ui::Icon::FileOpen, ui::color(ui::Role::OnPrimary)));

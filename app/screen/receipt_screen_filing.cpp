@@ -1,5 +1,7 @@
 // The save folder, confirming a receipt and showing folders: the screen's side of the filing
 // service: prompts, updates and message bars.
+#include "app_switches.h"
+#include "learned_vendors_store.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "receipt_screen_state.h"
@@ -84,6 +86,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     const filing::ReceiptToFile receipt{currentFilePath_, draft_.suggestedFileName(),
                                         draft_.date()};
     const QString vendor = draft_.vendor();
+    const QStringList numbers = registrationNumbers_;
     platform::logLine(QStringLiteral("=== 確定 ==="));
     platform::logLine(QStringLiteral("日付: ") + receipt.date);
     platform::logLine(QStringLiteral("金額: ") + draft_.amount());
@@ -106,6 +109,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     const quint64 generation = intakeGeneration_;
     currentFilePath_.clear();
     password_.clear();
+    registrationNumbers_.clear();
     preview_.setDocument(QString(), QString());
     preview_.setWanted(false);
     Q_EMIT changed();
@@ -130,8 +134,25 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
         co_return;
     }
     countVendor(vendor);
+    launch(learnVendor(numbers, vendor));
     showSuccess(*filed);
     launch(resetAfterFiling(generation));
+}
+
+QCoro::Task<void> ReceiptScreenState::learnVendor(QStringList numbers, QString vendor) {
+    if (numbers.isEmpty() || vendor.isEmpty()) {
+        co_return;
+    }
+    // Only services from here on: they outlive the state.
+    platform::Preferences& preferences = *platform_.preferences;
+    if (!co_await isSwitchedOn(preferences, inferVendorSwitch())) {
+        co_return;
+    }
+    reading::LearnedVendors learned = co_await loadLearnedVendors(preferences);
+    for (const QString& number : numbers) {
+        learned.insert(number, vendor);
+    }
+    co_await saveLearnedVendors(preferences, learned);
 }
 
 QCoro::Task<void> ReceiptScreenState::resetAfterFiling(quint64 intakeGeneration) {

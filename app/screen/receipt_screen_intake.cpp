@@ -1,5 +1,7 @@
 // Taking a receipt in: the extension test on the UI thread, the read and the analysis in one
 // worker call (again with a password for a protected PDF), and one update with the result.
+#include "app_switches.h"
+#include "learned_vendors_store.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "receipt_screen_state.h"
@@ -56,8 +58,12 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
     QPointer<ReceiptScreenState> self(this);
     // No password on the first read. Built before the await, like the texts further down.
     const QString noPassword;
+    const reading::ReadingOptions options = co_await readingOptions();
+    if (!self || generation != intakeGeneration_) {
+        co_return;
+    }
     reading::ReceiptReading result =
-        co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword);
+        co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword, options);
     // A protected PDF: ask for its password until it opens or the user gives up, who then
     // sees why it could not be read.
     QString password;
@@ -68,7 +74,7 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
         if (!self || generation != intakeGeneration_ || !given) {
             break;
         }
-        result = co_await QtConcurrent::run(&reading::readReceiptFile, path, *given);
+        result = co_await QtConcurrent::run(&reading::readReceiptFile, path, *given, options);
         password = *given;
         wrongBefore = true;
     }
@@ -77,6 +83,19 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
         co_return;
     }
     applyReading(result, result.passwordRequired ? QString() : password);
+}
+
+QCoro::Task<reading::ReadingOptions> ReceiptScreenState::readingOptions() {
+    // Only services from here on: they outlive the state.
+    platform::Preferences& preferences = *platform_.preferences;
+    const platform::LocalDateTime now = platform_.clock->now();
+    reading::ReadingOptions options;
+    options.today = QDate(now.year, now.month, now.day);
+    options.inferVendor = co_await isSwitchedOn(preferences, inferVendorSwitch());
+    if (options.inferVendor) {
+        options.learned = co_await loadLearnedVendors(preferences);
+    }
+    co_return options;
 }
 
 void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
@@ -95,8 +114,10 @@ void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
     // The page is what the user reads the values off, above all when it holds no text.
     preview_.setWanted(result.state == reading::ReadState::Read ||
                        result.state == reading::ReadState::NoText);
+    registrationNumbers_.clear();
     if (result.state == reading::ReadState::Read) {
         draft_.propose(result);
+        registrationNumbers_ = result.registrationNumbers;
     }
     Q_EMIT changed();
 }

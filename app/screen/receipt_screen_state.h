@@ -64,6 +64,7 @@ public:
     void openSettings();
     void selectDate(const QString& date);
     void selectAmount(const QString& amount);
+    void selectVendor(const QString& vendor);
     void typeDate(const QString& text, int cursor);
     // A click into the date field: today's date when there are no candidates and it is empty.
     void tapDateField();
@@ -99,6 +100,10 @@ private:
     void showSuccess(const filing::FiledReceipt& filed);
     void showPlain(const QString& text, std::chrono::milliseconds duration);
     QCoro::Task<void> saveVendorHistory();
+    // Today, and whether and from what the vendor is guessed, for the next read.
+    QCoro::Task<reading::ReadingOptions> readingOptions();
+    // Remembers `vendor` as the vendor of `numbers` when guessing from documents is on.
+    QCoro::Task<void> learnVendor(QStringList numbers, QString vendor);
     QCoro::Task<void> resetAfterFiling(quint64 intakeGeneration);
 
     platform::Platform& platform_;
@@ -113,6 +118,8 @@ private:
     // The password that opened the current receipt, kept in memory only while it is shown
     // (the preview opens the file again); never logged or stored.
     QString password_;
+    // The registration numbers of the current receipt: filing it teaches them its vendor.
+    QStringList registrationNumbers_;
     QString appVersion_;
     filing::SaveFolder saveFolder_;
     reading::VendorHistoryMap vendorHistory_;

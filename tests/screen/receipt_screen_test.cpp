@@ -18,6 +18,7 @@
 #include "screen/candidate_list_popup.h"
 #include "screen/drop_area.h"
 #include "screen/extracted_text_area.h"
+#include "screen/learned_vendors_store.h"
 #include "screen/proposed_name_box.h"
 #include "screen/quillory_app.h"
 #include "screen/receipt_form.h"
@@ -371,6 +372,69 @@ TEST_F(ReceiptScreenTest, settingsPage_switchesShowAndStoreTheirPosition) {
     box = openSwitch();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(ReceiptScreenTest, registrationNumber_learnsTheTypedVendorForTheNextReceipt) {
+    pick(receipt(QStringLiteral("first.pdf"),
+                 QStringLiteral("請求書\n登録番号 T8-1100-0101-6860\n2024年3月15日\n合計 ¥1,100")));
+    EXPECT_TRUE(form().vendorField()->text().isEmpty());
+    form().vendorField()->setFocus();
+    typeText(form().vendorField(), QStringLiteral("オフビート"));
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return fakes.preferences->values.value(learnedVendorsKey()) ==
+               QStringLiteral(R"({"T8110001016860":"オフビート"})");
+    }));
+
+    // Another document with the same number, written without separators this time.
+    pick(receipt(
+        QStringLiteral("second.pdf"),
+        QStringLiteral("株式会社オフビートワークス\nT8110001016860\n2024年4月1日\n合計 ¥2,200")));
+    EXPECT_EQ(form().vendorField()->text(), QStringLiteral("オフビート"));
+    EXPECT_EQ(
+        chipLabels(form().vendorChips()),
+        (QStringList{QStringLiteral("オフビート"), QStringLiteral("株式会社オフビートワークス")}));
+    // The issuer's chip puts the issuer into the field.
+    for (CandidateChip* chip : form().vendorChips()->findChildren<CandidateChip*>()) {
+        if (chip->text() == QStringLiteral("株式会社オフビートワークス")) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+        }
+    }
+    EXPECT_EQ(state().draft().vendor(), QStringLiteral("株式会社オフビートワークス"));
+
+    // The settings page lists what was learned and forgets it on request.
+    QTest::mouseClick(page().appBar()->settingsButton(), Qt::LeftButton);
+    auto* settings = qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget());
+    ASSERT_NE(settings, nullptr);
+    QWidget* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = settings->findChild<QWidget*>(QStringLiteral("T8110001016860"));
+        return row != nullptr && row->isVisible();
+    }));
+    auto* forget = row->findChild<QToolButton*>(QStringLiteral("forgetLearned"));
+    ASSERT_NE(forget, nullptr);
+    QTest::mouseClick(forget, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return fakes.preferences->values.value(learnedVendorsKey()) == QStringLiteral("{}");
+    }));
+}
+
+TEST_F(ReceiptScreenTest, guessingSwitchedOff_proposesOnlyTheTableVendorAndLearnsNothing) {
+    fakes.preferences->values[inferVendorSwitch().key] = QStringLiteral("false");
+    pick(receipt(
+        QStringLiteral("off.pdf"),
+        QStringLiteral("株式会社オフビートワークス\nT8110001016860\n2024年4月1日\n合計 ¥2,200")));
+    EXPECT_TRUE(form().vendorField()->text().isEmpty());
+    EXPECT_FALSE(form().vendorChips()->isVisible());
+    form().vendorField()->setFocus();
+    typeText(form().vendorField(), QStringLiteral("オフビート"));
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return QFile::exists(
+            saveDir.filePath(QStringLiteral("2024/04/20240401_2200_オフビート.pdf")));
+    }));
+    test::pump(std::chrono::milliseconds(20));
+    EXPECT_FALSE(fakes.preferences->values.contains(learnedVendorsKey()));
 }
 
 TEST_F(ReceiptScreenTest, previewToggle_flipsTheFlagAndTooltip) {
