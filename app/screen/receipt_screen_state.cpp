@@ -56,6 +56,7 @@ void ReceiptScreenState::reset() {
     extractedTextIsError_ = false;
     draft_.clear();
     currentFilePath_.clear();
+    onScreen_.clear();
     password_.clear();
     registrationNumbers_.clear();
     preview_.setDocument(QString(), QString());

@@ -10,6 +10,7 @@
 #include "reading/receipt_reading.h"
 #include "reading/vendor_history.h"
 #include "receipt_draft.h"
+#include "receipt_queue.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -46,6 +47,10 @@ public:
     const reading::VendorHistoryMap& vendorHistory() const { return vendorHistory_; }
     // The vendor names of the history with their use counts, in the history's order.
     QList<QPair<QString, qint64>> vendorCounts() const;
+    // The receipts waiting after the one on screen.
+    const QStringList& waitingReceipts() const { return queue_.waiting(); }
+    // The last filing can be taken back (until the next one).
+    bool canUndo() const { return lastFiling_.has_value(); }
     // The preview panel's model.
     PreviewPlacement& preview() { return preview_; }
     // The panel is on view: there is a receipt and the user wants it shown.
@@ -53,7 +58,12 @@ public:
 
     // What the user does; each starts its own work and returns at once.
     void pickPdf();
+    void pickFolder();
     void dropFiles(const QStringList& paths);
+    // Leaves the receipt on screen where it is and reads the next waiting one.
+    void skip();
+    void removeFromQueue(const QString& path);
+    void undo();
     void dragEntered() const;
     void dragLeft() const;
     void changeSaveFolder();
@@ -74,7 +84,12 @@ public:
 
     // The same work as coroutines that can be awaited (the operations above start them).
     QCoro::Task<void> takeIn(QString path);
+    // Several files at once (a drop, a multi-selection, a folder): the PDFs among them are
+    // queued and the first is read; the others are reported once.
+    QCoro::Task<void> takeInAll(QStringList paths);
     QCoro::Task<void> pickAndTakeIn();
+    QCoro::Task<void> pickFolderAndTakeIn();
+    QCoro::Task<void> undoLastFiling();
     QCoro::Task<void> loadVendorHistory();
     QCoro::Task<void> loadAppVersion();
     QCoro::Task<void> restoreSaveFolder();
@@ -103,7 +118,12 @@ private:
     // Today, and whether and from what the vendor is guessed, for the next read.
     QCoro::Task<reading::ReadingOptions> readingOptions();
     // Remembers `vendor` as the vendor of `numbers` when guessing from documents is on.
-    QCoro::Task<void> learnVendor(QStringList numbers, QString vendor);
+    // What the learning changed: each number with the vendor it had before (nullopt: none).
+    using LearnedChanges = QList<QPair<QString, std::optional<QString>>>;
+    QCoro::Task<LearnedChanges> learnVendor(QStringList numbers, QString vendor);
+    QCoro::Task<void> forgetLearned(LearnedChanges changes);
+    // Reads the next waiting receipt, or returns to waiting when none is left.
+    void advance();
     QCoro::Task<void> resetAfterFiling(quint64 intakeGeneration);
 
     platform::Platform& platform_;
@@ -124,6 +144,19 @@ private:
     filing::SaveFolder saveFolder_;
     reading::VendorHistoryMap vendorHistory_;
     PreviewPlacement preview_;
+    ReceiptQueue queue_;
+    // The receipt being handled, read or not (a failed read stays here until it is skipped),
+    // and whether it belongs to a batch: superseded before it is filed, it waits again.
+    QString onScreen_;
+    bool onScreenQueued_ = false;
+    // What the last filing did, to take it back.
+    struct LastFiling {
+        filing::FiledReceipt filed;
+        QString vendor;
+        std::optional<reading::VendorHistory> previousRecord;
+        LearnedChanges learned;
+    };
+    std::optional<LastFiling> lastFiling_;
     // Raised by every intake that passes the extension test; an older read that finishes
     // after a newer one started drops its result.
     quint64 intakeGeneration_ = 0;
