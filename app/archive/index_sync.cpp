@@ -1,0 +1,153 @@
+#include "index_sync.h"
+
+#include "platform/errors.h"
+#include "platform/log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace quillory::archive {
+
+namespace {
+
+// Files hashed between two stores: small enough that a cancel or a crash loses little, large
+// enough that the transactions cost little.
+constexpr qsizetype kBatchFiles = 128;
+
+// The threads that hash: one per core; the thread that hands out the batches only waits.
+class HashingThreads : public QThreadPool {
+public:
+    HashingThreads() { setMaxThreadCount(qMax(1, QThread::idealThreadCount())); }
+};
+
+QThreadPool& hashingThreads() {
+    static HashingThreads pool;
+    return pool;
+}
+
+bool sameStamp(const QFileInfo& info, const FileOnDisk& file) {
+    return info.exists() && info.size() == file.size &&
+           info.lastModified().toMSecsSinceEpoch() == file.modified;
+}
+
+}  // namespace
+
+ListingChange syncListing(IndexDatabase& db) {
+    const std::vector<FileOnDisk> files = scanSaveFolder(db.saveFolder());
+    QHash<QString, Stamp> known = db.stamps();
+    ListingChange change;
+    change.total = qsizetype(files.size());
+    std::vector<IndexEntry> writes;
+    for (const FileOnDisk& file : files) {
+        const auto found = known.constFind(file.path);
+        if (found == known.constEnd()) {
+            ++change.added;
+        } else {
+            const bool same = found->size == file.size && found->modified == file.modified;
+            known.erase(found);
+            if (same) {
+                continue;
+            }
+            ++change.changed;
+        }
+        writes.push_back(entryFor(file.path, file.size, file.modified));
+    }
+    const QStringList removals = known.keys();
+    change.removed = removals.size();
+    db.apply(writes, removals);
+    return change;
+}
+
+std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& file,
+                                       const CancelFlag* cancel) {
+    const QString path = folder + u'/' + file.path;
+    if (!sameStamp(QFileInfo(path), file)) {
+        return std::nullopt;
+    }
+    std::optional<QString> hash;
+    try {
+        hash = sha256OfFile(path, cancel);
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("ハッシュを計算できません: ") +
+                          platform::errorText(error));
+        return std::nullopt;
+    }
+    // Written to while it was read: the next listing sees the new stamp and hashes it again.
+    if (!hash || !sameStamp(QFileInfo(path), file)) {
+        return std::nullopt;
+    }
+    return hash;
+}
+
+HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel,
+                           const std::function<void(qsizetype, qsizetype)>& progress) {
+    const std::vector<FileOnDisk> pending = db.unhashed();
+    const qsizetype total = qsizetype(pending.size());
+    const QString folder = db.saveFolder();
+    HashingOutcome outcome;
+    for (qsizetype start = 0; start < total; start += kBatchFiles) {
+        if (cancel.load()) {
+            outcome.cancelled = true;
+            return outcome;
+        }
+        const QList<FileOnDisk> batch(pending.begin() + start,
+                                      pending.begin() + qMin(start + kBatchFiles, total));
+        const QList<std::optional<QString>> hashes =
+            QtConcurrent::blockingMapped<QList<std::optional<QString>>>(
+                &hashingThreads(), batch, [&folder, &cancel](const FileOnDisk& file) {
+                    return hashIfUnchanged(folder, file, &cancel);
+                });
+        std::vector<std::pair<FileOnDisk, QString>> found;
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            if (hashes[i]) {
+                found.emplace_back(batch[i], *hashes[i]);
+                outcome.bytes += batch[i].size;
+            }
+        }
+        db.storeHashes(found);
+        outcome.hashed += qsizetype(found.size());
+        outcome.skipped += batch.size() - qsizetype(found.size());
+        if (progress) {
+            progress(start + batch.size(), total);
+        }
+    }
+    outcome.cancelled = cancel.load();
+    return outcome;
+}
+
+QString pathInSaveFolder(const IndexDatabase& db, const QString& absolutePath) {
+    const QFileInfo info(absolutePath);
+    const QString folder = canonicalFolder(info.absolutePath());
+    const QString prefix = db.saveFolder() + u'/';
+    if (!folder.startsWith(prefix)) {
+        return {};
+    }
+    const QStringList months = folder.mid(prefix.size()).split(u'/');
+    if (months.size() != 2 || !isDigitFolder(months[0], 4) || !isDigitFolder(months[1], 2)) {
+        return {};
+    }
+    return months.join(u'/') + u'/' + info.fileName();
+}
+
+bool updateFile(IndexDatabase& db, const QString& absolutePath) {
+    const QString path = pathInSaveFolder(db, absolutePath);
+    if (path.isEmpty() || !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        return false;
+    }
+    const QFileInfo info(db.absolutePath(path));
+    if (!info.isFile()) {
+        db.apply({}, {path});
+        return true;
+    }
+    const FileOnDisk file{path, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    IndexEntry entry = entryFor(path, file.size, file.modified);
+    entry.sha256 = hashIfUnchanged(db.saveFolder(), file, nullptr).value_or(QString());
+    db.apply({entry}, {});
+    return true;
+}
+
+}  // namespace quillory::archive
