@@ -113,8 +113,13 @@ void ArchiveIndex::cancelRefresh() {
     }
 }
 
+// Each coroutine keeps the future and the result in named values: g++ 12 may destroy a
+// temporary of a co_await expression twice.
 QCoro::Task<ListingChange> ArchiveIndex::refreshListing(QString saveFolder) {
-    co_return unpack(co_await QtConcurrent::run(&workers_, listingJob, indexFolder_, saveFolder));
+    const QFuture<JobResult<ListingChange>> job =
+        QtConcurrent::run(&workers_, listingJob, indexFolder_, saveFolder);
+    JobResult<ListingChange> result = co_await job;
+    co_return unpack(std::move(result));
 }
 
 QCoro::Task<HashingOutcome> ArchiveIndex::hashPending(QString saveFolder) {
@@ -136,38 +141,53 @@ QCoro::Task<HashingOutcome> ArchiveIndex::hashPending(QString saveFolder) {
 QCoro::Task<RefreshOutcome> ArchiveIndex::refresh(QString saveFolder) {
     QPointer<ArchiveIndex> self(this);
     RefreshOutcome outcome;
-    outcome.listing = co_await refreshListing(saveFolder);
+    ListingChange listed = co_await refreshListing(saveFolder);
+    outcome.listing = listed;
     // Gone meanwhile: the hashing is for the next refresh.
     if (!self) {
         outcome.hashing.cancelled = true;
         co_return outcome;
     }
-    outcome.hashing = co_await hashPending(saveFolder);
+    HashingOutcome hashed = co_await hashPending(saveFolder);
+    outcome.hashing = hashed;
     co_return outcome;
 }
 
 QCoro::Task<std::vector<IndexEntry>> ArchiveIndex::search(QString saveFolder,
                                                           SearchConditions conditions) {
-    co_return unpack(
-        co_await QtConcurrent::run(&workers_, searchJob, indexFolder_, saveFolder, conditions));
+    const QFuture<JobResult<std::vector<IndexEntry>>> job =
+        QtConcurrent::run(&workers_, searchJob, indexFolder_, saveFolder, conditions);
+    JobResult<std::vector<IndexEntry>> result = co_await job;
+    co_return unpack(std::move(result));
 }
 
 QCoro::Task<QStringList> ArchiveIndex::vendors(QString saveFolder) {
-    co_return unpack(co_await QtConcurrent::run(&workers_, vendorsJob, indexFolder_, saveFolder));
+    const QFuture<JobResult<QStringList>> job =
+        QtConcurrent::run(&workers_, vendorsJob, indexFolder_, saveFolder);
+    JobResult<QStringList> result = co_await job;
+    co_return unpack(std::move(result));
 }
 
 QCoro::Task<DuplicateCheck> ArchiveIndex::checkDuplicates(QString saveFolder, QString source,
                                                           ReceiptKeys keys) {
-    co_return unpack(co_await QtConcurrent::run(&workers_, duplicatesJob, indexFolder_, saveFolder,
-                                                source, keys));
+    const QFuture<JobResult<DuplicateCheck>> job =
+        QtConcurrent::run(&workers_, duplicatesJob, indexFolder_, saveFolder, source, keys);
+    JobResult<DuplicateCheck> result = co_await job;
+    co_return unpack(std::move(result));
 }
 
 QCoro::Task<void> ArchiveIndex::updateFile(QString saveFolder, QString path) {
-    unpack(co_await QtConcurrent::run(&workers_, updateJob, indexFolder_, saveFolder, path));
+    const QFuture<JobResult<bool>> job =
+        QtConcurrent::run(&workers_, updateJob, indexFolder_, saveFolder, path);
+    JobResult<bool> result = co_await job;
+    unpack(std::move(result));
 }
 
 QCoro::Task<void> ArchiveIndex::exportIndexBook(QString path, std::vector<IndexEntry> entries) {
-    unpack(co_await QtConcurrent::run(&workers_, exportJob, path, std::move(entries)));
+    const QFuture<JobResult<bool>> job =
+        QtConcurrent::run(&workers_, exportJob, path, std::move(entries));
+    JobResult<bool> result = co_await job;
+    unpack(std::move(result));
 }
 
 }  // namespace quillory::archive

@@ -78,7 +78,7 @@ void ReceiptScreenState::confirm() {
 }
 
 QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
-    if (currentFilePath_.isEmpty()) {
+    if (currentFilePath_.isEmpty() || checkingDuplicates_) {
         co_return;
     }
     const filing::ReceiptToFile receipt{currentFilePath_, draft_.suggestedFileName(),
@@ -100,9 +100,17 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
             co_return;
         }
     }
+    QPointer<ReceiptScreenState> self(this);
+    // A named value: g++ 12 destroys a braced temporary in a co_await expression twice.
+    const archive::ReceiptKeys keys{receipt.date, draft_.amount(), vendor};
+    const bool goOn = co_await passesDuplicateCheck(receipt, keys);
+    if (!self || !goOn) {
+        co_return;
+    }
 
-    // Detached before the first wait, so a second press cannot file the same PDF twice. The
-    // values were taken above: a receipt read while this one is filed does not steer it.
+    // Detached before the filing's first wait, so a second press cannot file the same PDF twice
+    // (during the duplicate check, checkingDuplicates_ holds it off). The values were taken
+    // above: a receipt read while this one is filed does not steer it.
     const quint64 generation = intakeGeneration_;
     currentFilePath_.clear();
     password_.clear();
@@ -115,7 +123,6 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
         co_return;
     }
 
-    QPointer<ReceiptScreenState> self(this);
     const filing::FilingService filing = filing_;
     std::optional<filing::FiledReceipt> filed;
     try {
@@ -130,6 +137,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
         co_return;
     }
     countVendor(vendor);
+    indexFiled(*filed);
     showSuccess(*filed);
     launch(resetAfterFiling(generation));
 }

@@ -1,0 +1,220 @@
+// Confirming a receipt that is filed already, through the real receipt screen offscreen: the
+// real question appears before anything moves; "やめる" keeps the receipt where it is,
+// "それでも保存する" files it, and the index learns the filed file.
+#include "archive/index_database.h"
+#include "fake_platform.h"
+#include "filing/posix_file_system.h"
+#include "pdf_fixtures.h"
+#include "run_async.h"
+#include "screen/quillory_app.h"
+#include "screen/receipt_form.h"
+#include "screen/receipt_screen.h"
+#include "screen/receipt_screen_state.h"
+#include "ui/message_bar_host.h"
+#include "ui/prompt_dialog.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "qt_printers.h"
+
+namespace quillory::screen {
+namespace {
+
+using test::waitUntil;
+
+const QString kFiled = QStringLiteral("2024/03/20240315_1100_Amazon.pdf");
+const QString kSecond = QStringLiteral("2024/03/20240315_1100_Amazon_2.pdf");
+
+// The question on screen, when there is one.
+ui::PromptDialog* shownQuestion() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<ui::PromptDialog*>(widget); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+QStringList labelsOf(const QWidget& dialog) {
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+QPushButton* buttonOf(const QWidget& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+class DuplicateConfirmTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(saveDir.isValid());
+        ASSERT_TRUE(inbox.isValid());
+        fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
+        app = std::make_unique<QuilloryApp>(fakes.platform,
+                                            std::make_shared<filing::PosixFileSystem>());
+        app->resize(1400, 900);
+        app->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        ASSERT_TRUE(waitUntil([&] { return !state().saveFolder().path.isEmpty(); }));
+        // The clock keeps the filed receipt's values on view until the test is over.
+        fakes.clock->waitGate = std::make_shared<test::Gate>();
+    }
+    void TearDown() override { app.reset(); }
+
+    ReceiptScreenState& state() { return app->home().state(); }
+    ReceiptForm& form() { return *app->home().form(); }
+
+    // A receipt of 15 March 2024, 1,100 yen, from Amazon, with `words` making its bytes its own.
+    QString receipt(const QString& path, const QString& words) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        test::writeTextPdf(path,
+                           {QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp\n") + words});
+        return path;
+    }
+    void pick(const QString& path) {
+        fakes.fileDialogs->openAnswers.push_back(path);
+        QTest::mouseClick(app->home().pickButton(), Qt::LeftButton);
+        ASSERT_TRUE(
+            waitUntil([&] { return form().isVisible() && state().currentFilePath() == path; }));
+        ASSERT_EQ(state().draft().suggestedFileName(), QStringLiteral("20240315_1100_Amazon.pdf"));
+    }
+    ui::PromptDialog* confirmAndWaitForTheQuestion() {
+        QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+        waitUntil([] { return shownQuestion() != nullptr; });
+        return shownQuestion();
+    }
+    QStringList filed() const {
+        QStringList files;
+        for (const QString& month : {QStringLiteral("2024/03")}) {
+            for (const QString& name : QDir(saveDir.filePath(month)).entryList(QDir::Files)) {
+                files << month + u'/' + name;
+            }
+        }
+        return files;
+    }
+
+    QTemporaryDir saveDir;
+    QTemporaryDir inbox;
+    test::FakePlatform fakes;
+    std::unique_ptr<QuilloryApp> app;
+};
+
+TEST_F(DuplicateConfirmTest, sameBytes_stopKeepsTheReceiptAndFileAnywayFilesIt) {
+    const QString source = receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("A"));
+    // Filed behind the index's back, after the app started: not listed, not hashed.
+    ASSERT_TRUE(QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03"))));
+    ASSERT_TRUE(QFile::copy(source, saveDir.filePath(kFiled)));
+    pick(source);
+
+    ui::PromptDialog* question = confirmAndWaitForTheQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->windowTitle(), QStringLiteral("重複の確認"));
+    EXPECT_TRUE(
+        labelsOf(*question).contains(QStringLiteral("同じ内容のPDFが保存済みです: ") + kFiled))
+        << labelsOf(*question).join(u'|').toStdString();
+    QPushButton* stop = buttonOf(*question, QStringLiteral("やめる"));
+    ASSERT_NE(stop, nullptr);
+    ASSERT_NE(buttonOf(*question, QStringLiteral("それでも保存する")), nullptr);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
+    test::pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(filed(), QStringList{kFiled});
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(state().currentFilePath(), source);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(form().vendorField()->text(), QStringLiteral("Amazon"));
+    EXPECT_TRUE(state().vendorHistory().empty());
+
+    question = confirmAndWaitForTheQuestion();
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(buttonOf(*question, QStringLiteral("それでも保存する")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kSecond)); }));
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(filed(), (QStringList{kFiled, kSecond}));
+    EXPECT_EQ(app->messageBar().text(),
+              QStringLiteral("20240315_1100_Amazon_2.pdf として保存しました!"));
+
+    // The index learns the filed file, with its hash.
+    const QString indexFolder = fakes.standardFolders->dataHome() + QStringLiteral("/quillory");
+    ASSERT_TRUE(waitUntil([&] {
+        archive::IndexDatabase db(indexFolder, saveDir.path());
+        const std::vector<archive::IndexEntry> found = db.search({});
+        return found.size() == 2 && !found[1].sha256.isEmpty() &&
+               found[1].sha256 == found[0].sha256;
+    }));
+}
+
+TEST_F(DuplicateConfirmTest, sameKeysOtherBytes_askSofterAndEscapeStops) {
+    receipt(saveDir.filePath(kFiled), QStringLiteral("the filed one"));
+    const QString source = receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("B"));
+    pick(source);
+
+    ui::PromptDialog* question = confirmAndWaitForTheQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->windowTitle(), QStringLiteral("似た領収書の確認"));
+    const QString text = labelsOf(*question).filter(QStringLiteral("保存済み")).value(0);
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("日付・金額・取引先が同じPDFが保存済みです: ") + kFiled))
+        << text.toStdString();
+    QTest::keyClick(question, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
+    test::pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(filed(), QStringList{kFiled});
+    EXPECT_EQ(state().currentFilePath(), source);
+
+    question = confirmAndWaitForTheQuestion();
+    ASSERT_NE(question, nullptr);
+    // Here filing is what the question leans to: Return files.
+    QTest::keyClick(question, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kSecond)); }));
+}
+
+TEST_F(DuplicateConfirmTest, nothingLikeItFiled_filesWithoutAsking) {
+    receipt(saveDir.filePath(QStringLiteral("2024/03/20240315_1100_Askul.pdf")),
+            QStringLiteral("C"));
+    const QString source = receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("D"));
+    pick(source);
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kFiled)); }));
+    EXPECT_EQ(shownQuestion(), nullptr);
+}
+
+TEST_F(DuplicateConfirmTest, secondPressWhileChecking_asksOnceAndFilesOnce) {
+    const QString source = receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("E"));
+    ASSERT_TRUE(QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03"))));
+    ASSERT_TRUE(QFile::copy(source, saveDir.filePath(kFiled)));
+    pick(source);
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return shownQuestion() != nullptr; }));
+    test::pump(std::chrono::milliseconds(300));
+    int questions = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        questions += qobject_cast<ui::PromptDialog*>(widget) != nullptr && widget->isVisible();
+    }
+    EXPECT_EQ(questions, 1);
+    QTest::mouseClick(buttonOf(*shownQuestion(), QStringLiteral("それでも保存する")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kSecond)); }));
+    test::pump(std::chrono::milliseconds(300));
+    EXPECT_EQ(filed(), (QStringList{kFiled, kSecond}));
+    EXPECT_EQ(shownQuestion(), nullptr);
+}
+
+}  // namespace
+}  // namespace quillory::screen
