@@ -65,9 +65,6 @@ ListingChange syncListing(IndexDatabase& db) {
 std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& file,
                                        const CancelFlag* cancel) {
     const QString path = folder + u'/' + file.path;
-    if (!sameStamp(QFileInfo(path), file)) {
-        return std::nullopt;
-    }
     std::optional<QString> hash;
     try {
         hash = sha256OfFile(path, cancel);
@@ -76,7 +73,9 @@ std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& 
                           platform::errorText(error));
         return std::nullopt;
     }
-    // Written to while it was read: the next listing sees the new stamp and hashes it again.
+    // One look after the read covers both a change since the listing and one during the read
+    // (a write moves the modification time): the next listing sees the new stamp and hashes
+    // the file again.
     if (!hash || !sameStamp(QFileInfo(path), file)) {
         return std::nullopt;
     }
