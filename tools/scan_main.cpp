@@ -1,5 +1,5 @@
-// quillory-scan [--text] [--password-file FILE] FILE...: reads each file as the app's intake
-// does and prints one JSON record per file and line, in argument order.
+// quillory-scan [--text] [--password-file FILE] [--learned FILE] FILE...: reads each file as the
+// app's intake does and prints one JSON record per file and line, in argument order.
 #include "scan_input.h"
 #include "scan_json.h"
 
@@ -14,11 +14,13 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: quillory-scan [--text] [--password-file FILE] FILE...\n"
+    "usage: quillory-scan [--text] [--password-file FILE] [--learned FILE] FILE...\n"
     "  --text                each FILE is UTF-8 text standing for a PDF's extracted text\n"
     "                        (\"-\" reads standard input)\n"
     "  --password-file FILE  opens encrypted PDFs with the password in FILE (UTF-8; one final\n"
-    "                        line break is not part of it)\n";
+    "                        line break is not part of it)\n"
+    "  --learned FILE        registration numbers and the vendors they were filed under, a\n"
+    "                        JSON object {\"T8110001016860\": \"vendor\", ...}\n";
 
 int badUsage(const QString& message) {
     std::fprintf(stderr, "quillory-scan: %s\n%s", message.toLocal8Bit().constData(), kUsage);
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     bool textMode = false;
     bool optionsEnded = false;
     std::optional<QString> passwordFile;
+    std::optional<QString> learnedFile;
     QStringList files;
     const QStringList arguments = app.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -55,6 +58,11 @@ int main(int argc, char** argv) {
                 return badUsage(QStringLiteral("--password-file needs a file"));
             }
             passwordFile = arguments[++i];
+        } else if (argument == QStringLiteral("--learned")) {
+            if (i + 1 == arguments.size()) {
+                return badUsage(QStringLiteral("--learned needs a file"));
+            }
+            learnedFile = arguments[++i];
         } else if (argument == QStringLiteral("--help")) {
             std::fputs(kUsage, stdout);
             return 0;
@@ -77,13 +85,23 @@ int main(int argc, char** argv) {
         }
     }
 
+    quillory::reading::ReadingOptions options;
+    if (learnedFile) {
+        try {
+            options.learned = quillory::scan::readLearnedFile(*learnedFile);
+        } catch (const std::exception& error) {
+            return badUsage(QStringLiteral("cannot read the learned vendors: ") +
+                            quillory::platform::errorText(error));
+        }
+    }
+
     // The PDF engine starts with the first live document and stops with the last; one kept
     // for the run spares a restart per file.
     const QPdfDocument engineKeeper;
     for (const QString& file : files) {
         const quillory::reading::ReceiptReading reading =
-            textMode ? quillory::scan::scanText(file, readStandardInput)
-                     : quillory::scan::scanPdf(file, password);
+            textMode ? quillory::scan::scanText(file, readStandardInput, options)
+                     : quillory::scan::scanPdf(file, password, options);
         if (!quillory::scan::writeRecord(stdout, file, reading)) {
             std::fputs("quillory-scan: cannot write the output\n", stderr);
             return 1;

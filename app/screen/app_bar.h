@@ -9,6 +9,7 @@ class QToolButton;
 
 namespace quillory::screen {
 
+class QueueListPopup;
 class ReceiptScreenState;
 
 // "Quillory v" followed by the version before its first "+".
@@ -24,6 +25,10 @@ public:
     QToolButton* previewToggle() const { return preview_; }
     QToolButton* settingsButton() const { return settings_; }
     QToolButton* searchButton() const { return search_; }
+    // "残り N 件", which opens the list of the waiting receipts, and "スキップ".
+    QToolButton* queueButton() const { return queue_; }
+    QToolButton* skipButton() const { return skip_; }
+    QueueListPopup* queueList() const { return queueList_; }
 
 Q_SIGNALS:
     // The search page was asked for; it opens without the receipt screen's state.
@@ -35,6 +40,9 @@ private:
     QToolButton* preview_;
     QToolButton* search_;
     QToolButton* settings_;
+    QToolButton* queue_;
+    QToolButton* skip_;
+    QueueListPopup* queueList_;
 };
 
 }  // namespace quillory::screen

@@ -2,6 +2,7 @@
 
 #include "archive/archive_index.h"
 #include "index_upkeep.h"
+#include "learned_vendors_section.h"
 #include "receipt_screen.h"
 #include "receipt_screen_state.h"
 #include "search_screen.h"
@@ -60,6 +61,8 @@ void QuilloryApp::openSettings() {
     auto* page = new vendors::SettingsScreen(services, pages_);
     page->addSection(QStringLiteral("📄 読み取り"),
                      new SwitchesSection(*platform_.preferences, appSwitches()));
+    page->addSection(QStringLiteral("🧾 登録番号から覚えた取引先"),
+                     new LearnedVendorsSection(*platform_.preferences));
     pages_->addWidget(page);
     pages_->setCurrentWidget(page);
     QPointer<QWidget> guard(page);

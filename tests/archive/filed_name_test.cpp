@@ -32,6 +32,7 @@ public:
     void renameNoReplace(const QString&, const QString&) override { unused(); }
     void copyExclusive(const QString&, const QString&) override { unused(); }
     void removeFile(const QString&) override { unused(); }
+    void removeEmptyFolder(const QString&) override { unused(); }
     qint64 fileSize(const QString&) const override { return unused(); }
 
 private:

@@ -68,9 +68,11 @@ Json withPath(Json record, const QString& path) {
     return record;
 }
 
-const std::vector<std::string> kKeys = {"path", "state", "text", "dates", "amounts", "vendor"};
-const std::vector<std::string> kKeysWithError = {"path",    "state",  "text", "dates",
-                                                 "amounts", "vendor", "error"};
+const std::vector<std::string> kKeys = {"path",   "state",    "text",    "dates",    "amounts",
+                                        "vendor", "proposed", "vendors", "moreDates"};
+const std::vector<std::string> kKeysWithError = {"path",      "state",  "text",     "dates",
+                                                 "amounts",   "vendor", "proposed", "vendors",
+                                                 "moreDates", "error"};
 
 class ScanToolTest : public testing::Test {
 protected:
@@ -114,7 +116,9 @@ TEST_F(ScanToolTest, pdfFiles_giveOneRecordEachInArgumentOrderAsTheIntakeReads) 
     const QString rejected = QStringLiteral("{\"path\":\"") + image +
                              QStringLiteral(
                                  "\",\"state\":\"rejected\",\"text\":\"\",\"dates\":[],"
-                                 "\"amounts\":[],\"vendor\":\"\",\"error\":\"エラー: "
+                                 "\"amounts\":[],\"vendor\":\"\",\"proposed\":{\"date\":\"\","
+                                 "\"amount\":\"\",\"vendor\":\"\"},\"vendors\":[],"
+                                 "\"moreDates\":[],\"error\":\"エラー: "
                                  "PDFファイルではありません (") +
                              image + QStringLiteral(")\"}");
     EXPECT_EQ(run.out.split('\n').value(1), rejected.toUtf8());
@@ -170,6 +174,51 @@ TEST_F(ScanToolTest, textMode_readsUtf8FilesAndStandardInputWithoutExtensionTest
     EXPECT_TRUE(lines[3]["error"].get<std::string>().starts_with("エラー: "));
 }
 
+TEST_F(ScanToolTest, proposals_andTheLearnedVendorsFromAFile) {
+    const QString invoice = path(QStringLiteral("invoice.txt"));
+    test::writeFileBytes(invoice, QStringLiteral("請求書\n株式会社テスト商事 御中\n"
+                                                 "株式会社オフビートワークス\n"
+                                                 "TEL 0256-46-8944\n登録番号 T8-1100-0101-6860\n"
+                                                 "請求日 令和 8年 4月 8日\nご請求金額 ¥110,000\n")
+                                      .toUtf8());
+    const QString learned = path(QStringLiteral("learned.json"));
+    test::writeFileBytes(learned, QByteArrayLiteral(R"({"T8110001016860":"オフビート"})"));
+
+    const ScanRun plain = runScan({QStringLiteral("--text"), invoice});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    Json line = records(plain.out).at(0);
+    // The first extractor's lists stay as they are; the further forms come apart.
+    EXPECT_EQ(line["dates"], std::vector<std::string>{"02564689"});
+    EXPECT_EQ(line["moreDates"], std::vector<std::string>{"20260408"});
+    EXPECT_EQ(line["vendor"], "");
+    EXPECT_EQ(line["proposed"], (Json{{"date", "20260408"},
+                                      {"amount", "110000"},
+                                      {"vendor", "株式会社オフビートワークス"}}));
+    EXPECT_EQ(line["vendors"],
+              Json::parse(R"([{"name":"株式会社オフビートワークス","from":"issuer"}])"));
+
+    const ScanRun taught =
+        runScan({QStringLiteral("--learned"), learned, QStringLiteral("--text"), invoice});
+    ASSERT_EQ(taught.exitCode, 0) << taught.err.toStdString();
+    line = records(taught.out).at(0);
+    EXPECT_EQ(line["proposed"]["vendor"], "オフビート");
+    EXPECT_EQ(line["vendors"],
+              Json::parse(R"([{"name":"オフビート","from":"learned"},)"
+                          R"({"name":"株式会社オフビートワークス","from":"issuer"}])"));
+
+    // A learned file that is not one is bad usage, before any file is read.
+    const QString broken = path(QStringLiteral("broken.json"));
+    test::writeFileBytes(broken, QByteArrayLiteral(R"({"T1":"x"})"));
+    for (const QString& file : {broken, path(QStringLiteral("absent.json"))}) {
+        SCOPED_TRACE(file.toStdString());
+        const ScanRun bad =
+            runScan({QStringLiteral("--learned"), file, QStringLiteral("--text"), invoice});
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_TRUE(bad.out.isEmpty());
+        EXPECT_TRUE(bad.err.contains(file.toUtf8())) << bad.err.toStdString();
+    }
+}
+
 TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
     struct Row {
         const char* name;
@@ -182,14 +231,15 @@ TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
         {"unknown short option", {QStringLiteral("a.pdf"), QStringLiteral("-x")}},
         {"password file option without its file",
          {QStringLiteral("a.pdf"), QStringLiteral("--password-file")}},
+        {"learned option without its file", {QStringLiteral("a.pdf"), QStringLiteral("--learned")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const ScanRun run = runScan(row.arguments);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(
-            run.err.contains("usage: quillory-scan [--text] [--password-file FILE] FILE..."))
+        EXPECT_TRUE(run.err.contains(
+            "usage: quillory-scan [--text] [--password-file FILE] [--learned FILE] FILE..."))
             << run.err.toStdString();
     }
 }
