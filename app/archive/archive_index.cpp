@@ -99,11 +99,13 @@ ArchiveIndex::ArchiveIndex(QString indexFolder, QObject* parent)
     : QObject(parent), indexFolder_(std::move(indexFolder)) {
     // A hashing pass, a search and a duplicate check can all be under way at once.
     workers_.setMaxThreadCount(3);
+    updates_.setMaxThreadCount(1);
 }
 
 ArchiveIndex::~ArchiveIndex() {
     cancelRefresh();
     workers_.waitForDone();
+    updates_.waitForDone();
 }
 
 void ArchiveIndex::cancelRefresh() {
@@ -178,7 +180,7 @@ QCoro::Task<DuplicateCheck> ArchiveIndex::checkDuplicates(QString saveFolder, QS
 
 QCoro::Task<void> ArchiveIndex::updateFile(QString saveFolder, QString path) {
     const QFuture<JobResult<bool>> job =
-        QtConcurrent::run(&workers_, updateJob, indexFolder_, saveFolder, path);
+        QtConcurrent::run(&updates_, updateJob, indexFolder_, saveFolder, path);
     JobResult<bool> result = co_await job;
     unpack(std::move(result));
 }

@@ -48,7 +48,9 @@ public:
     // What is already filed like `source` with `keys` (see findDuplicates).
     QCoro::Task<DuplicateCheck> checkDuplicates(QString saveFolder, QString source,
                                                 ReceiptKeys keys);
-    // After a filing or an undo: takes the file at `path` as it now is on disk.
+    // After a filing or an undo: takes the file at `path` as it now is on disk. Updates run one
+    // at a time in the order they were asked for, so an undo's update never lands before the
+    // filing's.
     QCoro::Task<void> updateFile(QString saveFolder, QString path);
     // Writes the index book of `entries` to `path`, atomically.
     QCoro::Task<void> exportIndexBook(QString path, std::vector<IndexEntry> entries);
@@ -61,6 +63,7 @@ private:
     QString indexFolder_;
     std::shared_ptr<CancelFlag> hashingCancel_;
     QThreadPool workers_;
+    QThreadPool updates_;
 };
 
 }  // namespace quillory::archive

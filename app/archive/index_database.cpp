@@ -42,8 +42,23 @@ QString containedKey(const QString& text) {
 }  // namespace
 
 QString canonicalFolder(const QString& folder) {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // A folder that is gone (a month folder an undo removed) is named from its nearest
+    // ancestor that exists, so that it still lies in the save folder's canonical path.
+    QString existing = clean;
+    QString rest;
+    while (true) {
+        const QString canonical = QFileInfo(existing).canonicalFilePath();
+        if (!canonical.isEmpty()) {
+            return canonical + rest;
+        }
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash <= 0) {
+            return clean;
+        }
+        rest.prepend(existing.mid(slash));
+        existing.truncate(slash);
+    }
 }
 
 QString indexFilePath(const QString& indexFolder, const QString& saveFolder) {

@@ -25,8 +25,8 @@ struct Stamp {
     bool hashed = false;
 };
 
-// The folder as the index names it: its canonical path when it exists, else its clean
-// absolute path.
+// The folder as the index names it: its canonical path when it exists, else the canonical path
+// of its nearest existing ancestor followed by the rest of its clean absolute path.
 QString canonicalFolder(const QString& folder);
 
 // Where the index of `saveFolder` lives inside `indexFolder`: one file per folder, named by a

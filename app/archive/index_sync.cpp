@@ -145,6 +145,11 @@ bool updateFile(IndexDatabase& db, const QString& absolutePath) {
     const FileOnDisk file{path, info.size(), info.lastModified().toMSecsSinceEpoch()};
     IndexEntry entry = entryFor(path, file.size, file.modified);
     entry.sha256 = hashIfUnchanged(db.saveFolder(), file, nullptr).value_or(QString());
+    // Moved away while it was read (an undo right after the filing): gone, not unhashed.
+    if (entry.sha256.isEmpty() && !QFileInfo(info.filePath()).isFile()) {
+        db.apply({}, {path});
+        return true;
+    }
     db.apply({entry}, {});
     return true;
 }

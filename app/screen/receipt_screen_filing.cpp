@@ -230,6 +230,7 @@ QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
     if (!self) {
         co_return;
     }
+    indexUnfiled(last.filed);
     reading::restoreVendorRecord(vendorHistory_, last.vendor, last.previousRecord);
     Q_EMIT changed();
     launch(saveVendorHistory());

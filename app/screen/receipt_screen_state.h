@@ -21,7 +21,7 @@
 namespace quillory::archive {
 class ArchiveIndex;
 struct ReceiptKeys;
-}
+}  // namespace quillory::archive
 
 namespace quillory::screen {
 
@@ -137,6 +137,7 @@ private:
     QCoro::Task<bool> passesDuplicateCheck(filing::ReceiptToFile receipt,
                                            archive::ReceiptKeys keys);
     void indexFiled(const filing::FiledReceipt& filed);
+    void indexUnfiled(const filing::FiledReceipt& filed);
 
     platform::Platform& platform_;
     filing::FilingService filing_;
