@@ -31,19 +31,22 @@ void IndexUpkeep::onStateChanged() {
 }
 
 QCoro::Task<void> IndexUpkeep::refresh(filing::SaveFolder folder) {
-    // Nobody awaits this task: it keeps what it needs and catches what it throws.
+    // Nobody awaits this task: it keeps what it needs and catches what it throws. The app (this
+    // object's parent) may close while it waits; the platform's services may then be gone too,
+    // so nothing touches them after that.
+    QPointer<IndexUpkeep> self(this);
     const std::shared_ptr<archive::ArchiveIndex> archive = archive_;
     platform::Bookmarks& bookmarks = *platform_.bookmarks;
     std::optional<IndexFolder> opened;
     try {
         opened = co_await openIndexFolder(filing_, bookmarks, folder);
-        if (opened) {
+        if (opened && self) {
             co_await archive->refresh(opened->path);
         }
     } catch (const std::exception& error) {
         platform::logLine(QStringLiteral("索引の更新エラー: ") + platform::errorText(error));
     }
-    if (opened) {
+    if (opened && self) {
         co_await closeIndexFolder(bookmarks, *opened);
     }
 }

@@ -45,7 +45,10 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
     QTimer::singleShot(0, this, [this] { pdfEngine_ = std::make_unique<QPdfDocument>(); });
 }
 
-QuilloryApp::~QuilloryApp() = default;
+QuilloryApp::~QuilloryApp() {
+    // A hashing pass stops between files; the workers' last steps end with the index.
+    archive_->cancelRefresh();
+}
 
 void QuilloryApp::showMessage(ui::MessageBar bar) {
     messageBar_->show(std::move(bar));
