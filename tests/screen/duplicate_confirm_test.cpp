@@ -1,11 +1,13 @@
 // Confirming a receipt that is filed already, through the real receipt screen offscreen: the
-// real question appears before anything moves; "やめる" keeps the receipt where it is,
-// "それでも保存する" files it, and the index learns the filed file.
+// real question appears before anything moves; "やめる" keeps the receipt where it is (and a
+// batch as it was), "それでも保存する" files it (and the batch moves on), and the index learns
+// the filed file and forgets it again when the filing is undone.
 #include "archive/index_database.h"
 #include "fake_platform.h"
 #include "filing/posix_file_system.h"
 #include "pdf_fixtures.h"
 #include "run_async.h"
+#include "screen/app_bar.h"
 #include "screen/quillory_app.h"
 #include "screen/receipt_form.h"
 #include "screen/receipt_screen.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "qt_printers.h"
 
@@ -97,6 +100,16 @@ protected:
         QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
         waitUntil([] { return shownQuestion() != nullptr; });
         return shownQuestion();
+    }
+    // The paths the index lists, read straight from its file.
+    QStringList indexed() const {
+        const QString folder = fakes.standardFolders->dataHome() + QStringLiteral("/quillory");
+        archive::IndexDatabase db(folder, saveDir.path());
+        QStringList paths;
+        for (const archive::IndexEntry& entry : db.search({})) {
+            paths << entry.path;
+        }
+        return paths;
     }
     QStringList filed() const {
         QStringList files;
@@ -214,6 +227,64 @@ TEST_F(DuplicateConfirmTest, secondPressWhileChecking_asksOnceAndFilesOnce) {
     test::pump(std::chrono::milliseconds(300));
     EXPECT_EQ(filed(), (QStringList{kFiled, kSecond}));
     EXPECT_EQ(shownQuestion(), nullptr);
+}
+
+TEST_F(DuplicateConfirmTest, queuedReceipt_stopKeepsTheBatchAndFileAnywayMovesItOn) {
+    const QString first =
+        receipt(inbox.filePath(QStringLiteral("1.pdf")), QStringLiteral("the same"));
+    ASSERT_TRUE(QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03"))));
+    ASSERT_TRUE(QFile::copy(first, saveDir.filePath(kFiled)));
+    const QString second = inbox.filePath(QStringLiteral("2.pdf"));
+    test::writeTextPdf(second, {QStringLiteral("2024年4月2日\n合計 ¥2,200\nAmazon.co.jp")});
+    fakes.fileDialogs->openManyAnswers.push_back({first, second});
+    QTest::mouseClick(app->home().pickButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return form().isVisible() && state().currentFilePath() == first; }));
+    QToolButton* queue = app->home().appBar()->queueButton();
+    EXPECT_EQ(queue->text(), QStringLiteral("残り 1 件"));
+
+    ui::PromptDialog* question = confirmAndWaitForTheQuestion();
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(buttonOf(*question, QStringLiteral("やめる")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
+    test::pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(state().currentFilePath(), first);
+    EXPECT_EQ(state().waitingReceipts(), QStringList{second});
+    EXPECT_EQ(queue->text(), QStringLiteral("残り 1 件"));
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_EQ(filed(), QStringList{kFiled});
+
+    question = confirmAndWaitForTheQuestion();
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(buttonOf(*question, QStringLiteral("それでも保存する")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kSecond)); }));
+    // The filed receipt's two seconds on view end; the next one in the batch is read.
+    fakes.clock->waitGate->open();
+    ASSERT_TRUE(
+        waitUntil([&] { return state().currentFilePath() == second && form().isVisible(); }));
+    EXPECT_TRUE(state().waitingReceipts().isEmpty());
+    EXPECT_EQ(state().draft().suggestedFileName(), QStringLiteral("20240402_2200_Amazon.pdf"));
+    EXPECT_FALSE(QFile::exists(first));
+}
+
+TEST_F(DuplicateConfirmTest, undoOfAFiling_takesTheFileOutOfTheIndex) {
+    receipt(saveDir.filePath(QStringLiteral("2024/03/20240301_500_Askul.pdf")),
+            QStringLiteral("F"));
+    const QString source = receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("G"));
+    pick(source);
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return indexed().contains(kFiled); }));
+    EXPECT_EQ(shownQuestion(), nullptr);
+
+    QPushButton* undo = app->messageBar().secondActionButton();
+    ASSERT_NE(undo, nullptr);
+    ASSERT_EQ(undo->text(), QStringLiteral("元に戻す"));
+    QTest::mouseClick(undo, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(source); }));
+    EXPECT_FALSE(QFile::exists(saveDir.filePath(kFiled)));
+    ASSERT_TRUE(waitUntil([&] { return !indexed().contains(kFiled); }))
+        << indexed().join(u' ').toStdString();
+    EXPECT_EQ(indexed(), QStringList{QStringLiteral("2024/03/20240301_500_Askul.pdf")});
 }
 
 }  // namespace
