@@ -33,9 +33,6 @@ QVariant shownText(const archive::IndexEntry& entry, int column) {
 
 QVariant sortKey(const archive::IndexEntry& entry, int column) {
     switch (column) {
-        case SearchResultsModel::Date:
-            // Within a day (or a month of names outside the rule) the path decides.
-            return entry.firstDay() + entry.path;
         case SearchResultsModel::Amount:
             return entry.amount.value_or(-1);
         case SearchResultsModel::Vendor:
@@ -81,7 +78,9 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return shownText(entry, index.column());
         case kSortRole:
-            return sortKey(entry, index.column());
+            // The results come in date order (first day, then path): the row is the date's
+            // key, and ten thousand rows sort by it without building a text per comparison.
+            return index.column() == Date ? QVariant(index.row()) : sortKey(entry, index.column());
         case Qt::ToolTipRole:
             return index.column() == File ? QVariant(entry.path) : QVariant();
         case Qt::TextAlignmentRole:

@@ -172,6 +172,10 @@ QCoro::Task<void> SearchScreenState::openIndex() {
     const std::optional<IndexFolder> opened =
         co_await openIndexFolder(filing_, bookmarks, services_.saveFolder);
     if (!opened) {
+        if (self) {
+            refreshing_ = false;
+            Q_EMIT changed();
+        }
         co_return;
     }
     const QString folder = opened->path;
