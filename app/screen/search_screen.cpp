@@ -29,8 +29,10 @@ QLabel* heading(const QString& text, double scale, QWidget* parent) {
     return label;
 }
 
-QTableView* resultsTable(QWidget* parent) {
+// The table over `model`: the columns' widths are set once its sections exist.
+QTableView* resultsTable(QAbstractItemModel* model, QWidget* parent) {
     auto* table = new QTableView(parent);
+    table->setModel(model);
     table->setObjectName(QStringLiteral("results"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -108,8 +110,7 @@ SearchScreen::SearchScreen(SearchServices services, QWidget* parent)
     sorted_ = new QSortFilterProxyModel(this);
     sorted_->setSourceModel(model_);
     sorted_->setSortRole(SearchResultsModel::kSortRole);
-    table_ = resultsTable(this);
-    table_->setModel(sorted_);
+    table_ = resultsTable(sorted_, this);
     table_->sortByColumn(SearchResultsModel::Date, Qt::AscendingOrder);
     empty_ = new QLabel(this);
     empty_->setObjectName(QStringLiteral("noResults"));

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "qt_printers.h"
 
@@ -178,6 +179,34 @@ TEST_F(SearchScreenTest, headerClicks_sortByAmountBothWays) {
     ASSERT_TRUE(shows(*page, QStringLiteral("3 件  合計 ¥13,500")));
     EXPECT_EQ(column(*page, 1), (QStringList{QStringLiteral("12,000"), QStringLiteral("1,100"),
                                              QStringLiteral("400")}));
+}
+
+TEST_F(SearchScreenTest, dateHeader_sortsBothWaysAndColumnsFitTheirTexts) {
+    put(QStringLiteral("2024/05/20240501_300_株式会社山田商店.pdf"));
+    SearchScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    QHeaderView* header = page->table()->horizontalHeader();
+    const QPoint amountHeader(header->sectionViewportPosition(1) + 20, header->height() / 2);
+    const QPoint dateHeader(header->sectionViewportPosition(0) + 20, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, amountHeader);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, dateHeader);
+    const QStringList ascending = {QStringLiteral("2024/03/15"), QStringLiteral("2024/03/20"),
+                                   QStringLiteral("2024/03/22"), QStringLiteral("2024/04/01"),
+                                   QStringLiteral("2024/04"),    QStringLiteral("2024/05/01")};
+    EXPECT_EQ(column(*page, 0), ascending);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, dateHeader);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(column(*page, 0), descending);
+
+    // The texts of the narrow columns are shown whole, not cut short with an ellipsis.
+    const QFontMetrics metrics = page->table()->fontMetrics();
+    for (const int shown : {0, 1, 2}) {
+        for (const QString& text : column(*page, shown)) {
+            EXPECT_LT(metrics.horizontalAdvance(text) + 8, header->sectionSize(shown))
+                << text.toStdString();
+        }
+    }
 }
 
 TEST_F(SearchScreenTest, export_writesTheShownResultsAsTheIndexBook) {
