@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(listed.added));
     std::printf(
         "first indexing, hashes: %.0f ms for %lld files, %.0f MB/s (processor time %.0f ms"
-        " on %d threads)\n",
+        " on %d cores)\n",
         hashing, static_cast<long long>(hashed.hashed), double(hashed.bytes) / 1e3 / hashing,
         hashingProcessor, QThread::idealThreadCount());
 

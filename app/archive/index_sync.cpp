@@ -18,10 +18,12 @@ namespace {
 // enough that the transactions cost little.
 constexpr qsizetype kBatchFiles = 128;
 
-// The threads that hash: one per core; the thread that hands out the batches only waits.
+// The threads that hash: one per core but one, so that the UI thread keeps a core while a
+// refresh hashes (the thread that hands out the batches only waits). Hashing small receipts
+// is bound by opening and reading them: on two cores a second thread hashed no faster.
 class HashingThreads : public QThreadPool {
 public:
-    HashingThreads() { setMaxThreadCount(qMax(1, QThread::idealThreadCount())); }
+    HashingThreads() { setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1)); }
 };
 
 QThreadPool& hashingThreads() {
