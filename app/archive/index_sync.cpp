@@ -31,9 +31,9 @@ QThreadPool& hashingThreads() {
     return pool;
 }
 
-bool sameStamp(const QFileInfo& info, const FileOnDisk& file) {
-    return info.exists() && info.size() == file.size &&
-           info.lastModified().toMSecsSinceEpoch() == file.modified;
+bool sameStamp(const QString& path, const FileOnDisk& file) {
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    return stamp && stamp->size == file.size && stamp->modified == file.modified;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& 
     // One look after the read covers both a change since the listing and one during the read
     // (a write moves the modification time): the next listing sees the new stamp and hashes
     // the file again.
-    if (!hash || !sameStamp(QFileInfo(path), file)) {
+    if (!hash || !sameStamp(path, file)) {
         return std::nullopt;
     }
     return hash;
@@ -139,16 +139,17 @@ bool updateFile(IndexDatabase& db, const QString& absolutePath) {
     if (path.isEmpty() || !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
         return false;
     }
-    const QFileInfo info(db.absolutePath(path));
-    if (!info.isFile()) {
+    const QString onDisk = db.absolutePath(path);
+    const std::optional<FileStamp> stamp = fileStamp(onDisk);
+    if (!stamp) {
         db.apply({}, {path});
         return true;
     }
-    const FileOnDisk file{path, info.size(), info.lastModified().toMSecsSinceEpoch()};
+    const FileOnDisk file{path, stamp->size, stamp->modified};
     IndexEntry entry = entryFor(path, file.size, file.modified);
     entry.sha256 = hashIfUnchanged(db.saveFolder(), file, nullptr).value_or(QString());
     // Moved away while it was read (an undo right after the filing): gone, not unhashed.
-    if (entry.sha256.isEmpty() && !QFileInfo(info.filePath()).isFile()) {
+    if (entry.sha256.isEmpty() && !fileStamp(onDisk)) {
         db.apply({}, {path});
         return true;
     }

@@ -2,7 +2,9 @@
 
 #include "platform/errors.h"
 
+#include <sys/stat.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace quillory::archive {
@@ -21,6 +23,15 @@ QStringList digitFolders(const QDir& parent, qsizetype length) {
 }
 
 }  // namespace
+
+std::optional<FileStamp> fileStamp(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FileStamp{qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000};
+}
 
 bool isDigitFolder(const QString& name, qsizetype length) {
     if (name.size() != length) {
@@ -46,11 +57,13 @@ std::vector<FileOnDisk> scanSaveFolder(const QString& saveFolder) {
             const QDir monthFolder(yearFolder.filePath(month));
             // Name filters ignore letter case unless told otherwise: "X.PDF" is listed too.
             // Hidden files (a copier's "._name.pdf") are not receipts.
-            const QFileInfoList entries =
-                monthFolder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
-            for (const QFileInfo& entry : entries) {
-                files.push_back({year + u'/' + month + u'/' + entry.fileName(), entry.size(),
-                                 entry.lastModified().toMSecsSinceEpoch()});
+            const QStringList names = monthFolder.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            for (const QString& name : names) {
+                // Gone since the folder was read: not listed.
+                if (const std::optional<FileStamp> stamp = fileStamp(monthFolder.filePath(name))) {
+                    files.push_back(
+                        {year + u'/' + month + u'/' + name, stamp->size, stamp->modified});
+                }
             }
         }
     }
