@@ -9,6 +9,7 @@
 #include "screen/receipt_screen.h"
 #include "screen/receipt_screen_state.h"
 #include "services/service_registry.h"
+#include "stall_probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,38 +18,7 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
-
-// Records the largest gap between timer ticks while it runs.
-class StallProbe : public QObject {
-public:
-    StallProbe() {
-        timer_.setInterval(1);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void start() {
-        longest_ = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start();
-    }
-    double stop() {
-        timer_.stop();
-        return static_cast<double>(std::max(longest_, clock_.nsecsElapsed() - last_)) / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
-}  // namespace
+using quillory::bench::StallProbe;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

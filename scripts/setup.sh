@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build git pkg-config clang-format
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-  qcoro-qt6-dev nlohmann-json3-dev libgl-dev
+  qcoro-qt6-dev nlohmann-json3-dev libgl-dev libqt6sql6-sqlite libssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils time xvfb xauth xdotool
   # run time

@@ -35,6 +35,12 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     preview_->setIconSize(QSize(24, 24));
     preview_->setFixedSize(40, 40);
     preview_->setCursor(Qt::PointingHandCursor);
+    search_ = new QToolButton(this);
+    search_->setIcon(ui::icon(ui::Icon::Search, ui::color(ui::Role::OnSurface)));
+    search_->setIconSize(QSize(24, 24));
+    search_->setFixedSize(40, 40);
+    search_->setToolTip(QStringLiteral("検索"));
+    search_->setCursor(Qt::PointingHandCursor);
     settings_ = new QToolButton(this);
     settings_->setIcon(ui::icon(ui::Icon::Settings, ui::color(ui::Role::OnSurface)));
     settings_->setIconSize(QSize(24, 24));
@@ -64,8 +70,10 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     row->addWidget(queue_);
     row->addWidget(skip_);
     row->addWidget(preview_);
+    row->addWidget(search_);
     row->addWidget(settings_);
     connect(preview_, &QToolButton::clicked, this, [this] { state_.togglePreview(); });
+    connect(search_, &QToolButton::clicked, this, &AppBar::searchRequested);
     connect(settings_, &QToolButton::clicked, this, [this] { state_.openSettings(); });
     connect(skip_, &QToolButton::clicked, this, [this] { state_.skip(); });
     connect(queue_, &QToolButton::clicked, this, [this] {

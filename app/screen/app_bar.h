@@ -1,5 +1,6 @@
 #pragma once
-// The receipt screen's top bar: "Quillory v{version}", the preview toggle and settings.
+// The receipt screen's top bar: "Quillory v{version}", the preview toggle, search and
+// settings.
 
 #include <QFrame>
 
@@ -23,15 +24,21 @@ public:
     QLabel* title() const { return title_; }
     QToolButton* previewToggle() const { return preview_; }
     QToolButton* settingsButton() const { return settings_; }
+    QToolButton* searchButton() const { return search_; }
     // "残り N 件", which opens the list of the waiting receipts, and "スキップ".
     QToolButton* queueButton() const { return queue_; }
     QToolButton* skipButton() const { return skip_; }
     QueueListPopup* queueList() const { return queueList_; }
 
+Q_SIGNALS:
+    // The search page was asked for; it opens without the receipt screen's state.
+    void searchRequested();
+
 private:
     ReceiptScreenState& state_;
     QLabel* title_;
     QToolButton* preview_;
+    QToolButton* search_;
     QToolButton* settings_;
     QToolButton* queue_;
     QToolButton* skip_;

@@ -1,7 +1,11 @@
 #include "quillory_app.h"
 
+#include "archive/archive_index.h"
+#include "index_upkeep.h"
 #include "learned_vendors_section.h"
 #include "receipt_screen.h"
+#include "receipt_screen_state.h"
+#include "search_screen.h"
 #include "switches_section.h"
 #include "ui/app_palette.h"
 #include "ui/message_bar_host.h"
@@ -17,7 +21,11 @@ namespace quillory::screen {
 
 QuilloryApp::QuilloryApp(platform::Platform& platform,
                          std::shared_ptr<filing::FileSystem> fileSystem, QWidget* parent)
-    : QWidget(parent), platform_(platform) {
+    : QWidget(parent),
+      platform_(platform),
+      fileSystem_(std::move(fileSystem)),
+      archive_(std::make_shared<archive::ArchiveIndex>(platform.standardFolders->dataHome() +
+                                                       QStringLiteral("/quillory"))) {
     setWindowTitle(QString::fromLatin1(kTitle));
     setPalette(ui::applicationPalette());
     setAutoFillBackground(true);
@@ -26,15 +34,21 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
     pages_ = new QStackedWidget(this);
     layout->addWidget(pages_);
     messageBar_ = new ui::MessageBarHost(this);
-    home_ = new ReceiptScreen(platform, std::move(fileSystem), *this, pages_);
+    home_ = new ReceiptScreen(platform, fileSystem_, *this, pages_);
     pages_->addWidget(home_);
     connect(home_, &ReceiptScreen::settingsRequested, this, &QuilloryApp::openSettings);
+    connect(home_, &ReceiptScreen::searchRequested, this, &QuilloryApp::openSearch);
+    home_->state().setArchive(archive_);
+    new IndexUpkeep(home_->state(), platform, fileSystem_, archive_, this);
 
     // Preparing the PDF engine must not hold up the first frame.
     QTimer::singleShot(0, this, [this] { pdfEngine_ = std::make_unique<QPdfDocument>(); });
 }
 
-QuilloryApp::~QuilloryApp() = default;
+QuilloryApp::~QuilloryApp() {
+    // A hashing pass stops between files; the workers' last steps end with the index.
+    archive_->cancelRefresh();
+}
 
 void QuilloryApp::showMessage(ui::MessageBar bar) {
     messageBar_->show(std::move(bar));
@@ -56,6 +70,20 @@ void QuilloryApp::openSettings() {
     pages_->setCurrentWidget(page);
     QPointer<QWidget> guard(page);
     connect(page, &vendors::SettingsScreen::closeRequested, this, [this, guard] {
+        if (guard) {
+            closePage(guard);
+        }
+    });
+}
+
+void QuilloryApp::openSearch() {
+    auto* page = new SearchScreen(
+        SearchServices{platform_, *this, archive_, fileSystem_, home_->state().saveFolder()},
+        pages_);
+    pages_->addWidget(page);
+    pages_->setCurrentWidget(page);
+    QPointer<QWidget> guard(page);
+    connect(page, &SearchScreen::closeRequested, this, [this, guard] {
         if (guard) {
             closePage(guard);
         }

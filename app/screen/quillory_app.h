@@ -1,6 +1,7 @@
 #pragma once
-// The application root: the theme, the page stack (the receipt screen, with the settings page
-// pushed above it) and the message bar at the bottom of the window.
+// The application root: the theme, the page stack (the receipt screen, with the settings or
+// the search page pushed above it), the message bar at the bottom of the window and the index
+// of filed receipts the pages share.
 
 #include "filing/file_system.h"
 #include "platform/platform.h"
@@ -10,6 +11,10 @@
 #include <memory>
 
 class QPdfDocument;
+
+namespace quillory::archive {
+class ArchiveIndex;
+}
 class QStackedWidget;
 
 namespace quillory::ui {
@@ -38,11 +43,15 @@ public:
 
     // Pushes the settings page above the receipt screen.
     void openSettings();
+    // Pushes the search page above the receipt screen.
+    void openSearch();
 
 private:
     void closePage(QWidget* page);
 
     platform::Platform& platform_;
+    std::shared_ptr<filing::FileSystem> fileSystem_;
+    std::shared_ptr<archive::ArchiveIndex> archive_;
     QStackedWidget* pages_;
     ReceiptScreen* home_;
     ui::MessageBarHost* messageBar_;

@@ -2,6 +2,7 @@
 
 #include "app_bar.h"
 #include "drop_area.h"
+#include "duplicate_prompt.h"
 #include "extracted_text_area.h"
 #include "preview/preview_panel.h"
 #include "proposed_name_box.h"
@@ -135,6 +136,7 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     connect(body_, &DropArea::dragEntered, this, [this] { state_->dragEntered(); });
     connect(body_, &DropArea::dragLeft, this, [this] { state_->dragLeft(); });
     connect(pickButton_, &QPushButton::clicked, this, [this] { state_->pickPdf(); });
+    connect(appBar_, &AppBar::searchRequested, this, &ReceiptScreen::searchRequested);
     connect(pickFolderButton_, &QPushButton::clicked, this, [this] { state_->pickFolder(); });
     auto* skip = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
     connect(skip, &QShortcut::activated, this, [this] {
@@ -274,6 +276,10 @@ QCoro::Task<std::optional<QString>> ReceiptScreen::pickVendor(
 QCoro::Task<std::optional<QString>> ReceiptScreen::askPassword(QString fileName, bool wrongBefore) {
     QPointer<ui::PasswordDialog> dialog = new ui::PasswordDialog(fileName, wrongBefore, this);
     co_return co_await ui::acceptedValue(dialog, &ui::PasswordDialog::password);
+}
+
+QCoro::Task<bool> ReceiptScreen::askFileDuplicate(archive::DuplicateCheck found) {
+    co_return co_await askToFileDuplicate(this, found);
 }
 
 void ReceiptScreen::openSettings() {

@@ -63,11 +63,13 @@ public:
     QCoro::Task<std::optional<QString>> pickVendor(
         QList<QPair<QString, qint64>> vendorCounts) override;
     QCoro::Task<std::optional<QString>> askPassword(QString fileName, bool wrongBefore) override;
+    QCoro::Task<bool> askFileDuplicate(archive::DuplicateCheck found) override;
     void openSettings() override;
     void afterFirstFrame(std::function<void()> callback) override;
 
 Q_SIGNALS:
     void settingsRequested();
+    void searchRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -80,7 +80,7 @@ void ReceiptScreenState::confirm() {
 }
 
 QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
-    if (currentFilePath_.isEmpty()) {
+    if (currentFilePath_.isEmpty() || checkingDuplicates_) {
         co_return;
     }
     const filing::ReceiptToFile receipt{currentFilePath_, draft_.suggestedFileName(),
@@ -103,9 +103,17 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
             co_return;
         }
     }
+    QPointer<ReceiptScreenState> self(this);
+    // A named value: g++ 12 destroys a braced temporary in a co_await expression twice.
+    const archive::ReceiptKeys keys{receipt.date, draft_.amount(), vendor};
+    const bool goOn = co_await passesDuplicateCheck(receipt, keys);
+    if (!self || !goOn) {
+        co_return;
+    }
 
-    // Detached before the first wait, so a second press cannot file the same PDF twice. The
-    // values were taken above: a receipt read while this one is filed does not steer it.
+    // Detached before the filing's first wait, so a second press cannot file the same PDF twice
+    // (during the duplicate check, checkingDuplicates_ holds it off). The values were taken
+    // above: a receipt read while this one is filed does not steer it.
     const quint64 generation = intakeGeneration_;
     currentFilePath_.clear();
     onScreen_.clear();
@@ -122,7 +130,6 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
         co_return;
     }
 
-    QPointer<ReceiptScreenState> self(this);
     const filing::FilingService filing = filing_;
     std::optional<filing::FiledReceipt> filed;
     try {
@@ -138,6 +145,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     }
     LastFiling done{*filed, vendor, reading::findVendorRecord(vendorHistory_, vendor), {}};
     countVendor(vendor);
+    indexFiled(*filed);
     done.learned = co_await learnVendor(numbers, vendor);
     if (!self) {
         co_return;
@@ -222,6 +230,7 @@ QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
     if (!self) {
         co_return;
     }
+    indexUnfiled(last.filed);
     reading::restoreVendorRecord(vendorHistory_, last.vendor, last.previousRecord);
     Q_EMIT changed();
     launch(saveVendorHistory());

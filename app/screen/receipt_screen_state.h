@@ -18,6 +18,11 @@
 #include <memory>
 #include <optional>
 
+namespace quillory::archive {
+class ArchiveIndex;
+struct ReceiptKeys;
+}  // namespace quillory::archive
+
 namespace quillory::screen {
 
 class ReceiptUi;
@@ -31,6 +36,9 @@ public:
     ~ReceiptScreenState() override;
 
     void setUi(ReceiptUi* ui) { ui_ = ui; }
+    // The index of filed receipts: a receipt is checked against it before it is filed, and it
+    // learns each filed file. Without one, neither happens.
+    void setArchive(std::shared_ptr<archive::ArchiveIndex> archive);
     // Starts loading the vendor history, the save folder and the version, without waiting.
     void start();
 
@@ -125,6 +133,11 @@ private:
     // Reads the next waiting receipt, or returns to waiting when none is left.
     void advance();
     QCoro::Task<void> resetAfterFiling(quint64 intakeGeneration);
+    // True to go on filing: nothing like it is filed, or the user chose to file it anyway.
+    QCoro::Task<bool> passesDuplicateCheck(filing::ReceiptToFile receipt,
+                                           archive::ReceiptKeys keys);
+    void indexFiled(const filing::FiledReceipt& filed);
+    void indexUnfiled(const filing::FiledReceipt& filed);
 
     platform::Platform& platform_;
     filing::FilingService filing_;
@@ -160,6 +173,8 @@ private:
     // Raised by every intake that passes the extension test; an older read that finishes
     // after a newer one started drops its result.
     quint64 intakeGeneration_ = 0;
+    std::shared_ptr<archive::ArchiveIndex> archive_;
+    bool checkingDuplicates_ = false;
 };
 
 }  // namespace quillory::screen

@@ -1,7 +1,9 @@
 #pragma once
 // What the receipt screen's state asks of the window it is shown in: message bars, the
-// save-folder dialogs, the vendor picker, the settings page and the first frame.
+// save-folder dialogs, the vendor picker, the duplicate question, the settings page and the
+// first frame.
 
+#include "archive/duplicates.h"
 #include "ui/message_bar.h"
 
 #include <QCoro/QCoroTask>
@@ -25,6 +27,9 @@ public:
     // Asks for the password of the protected PDF `fileName`; `wrongBefore` says the last one
     // was refused. nullopt when the user cancels.
     virtual QCoro::Task<std::optional<QString>> askPassword(QString fileName, bool wrongBefore) = 0;
+    // Asks whether to file a receipt although `found` is filed already; true only for
+    // "それでも保存する".
+    virtual QCoro::Task<bool> askFileDuplicate(archive::DuplicateCheck found) = 0;
     // Shows the settings page above the receipt screen; does not wait for it.
     virtual void openSettings() = 0;
     // Runs `callback` once after the screen's first frame has been drawn.

@@ -16,4 +16,8 @@ QString StandardFolders::cache() const {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
 
+QString StandardFolders::dataHome() const {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
 }  // namespace quillory::host

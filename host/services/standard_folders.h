@@ -10,6 +10,7 @@ public:
     QString documents() const override;
     QString appData() const override;
     QString cache() const override;
+    QString dataHome() const override;
 };
 
 }  // namespace quillory::host

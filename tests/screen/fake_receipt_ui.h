@@ -53,6 +53,13 @@ public:
         passwordAnswers.pop_front();
         co_return answer;
     }
+    // What the duplicate question was asked with, and its answer.
+    std::vector<archive::DuplicateCheck> duplicateAsks;
+    bool fileDuplicateAnswer = false;
+    QCoro::Task<bool> askFileDuplicate(archive::DuplicateCheck found) override {
+        duplicateAsks.push_back(found);
+        co_return fileDuplicateAnswer;
+    }
     void openSettings() override { ++settingsOpened; }
     void afterFirstFrame(std::function<void()> callback) override {
         firstFrame.push_back(std::move(callback));

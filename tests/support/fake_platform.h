@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -94,6 +95,10 @@ public:
     QString documents() const override { return root; }
     QString appData() const override { return root; }
     QString cache() const override { return root; }
+    // A temporary folder of its own, so that what the app keeps there (the index of filed
+    // receipts) never outlives the test.
+    QString dataHome() const override { return data.path(); }
+    QTemporaryDir data;
 };
 
 class FakePreferences : public platform::Preferences {

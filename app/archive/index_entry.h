@@ -1,0 +1,42 @@
+#pragma once
+// One filed PDF as the index knows it: where it lies below the save folder, what its name says
+// and the stamp (size, modification time, SHA-256) that tells whether it changed.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace quillory::archive {
+
+// What the index book and the search screen say of a name the rule did not make.
+inline constexpr char16_t kOutsideRuleText[] = u"名前が規則外";
+
+struct IndexEntry {
+    QString path;  // relative to the save folder, "YYYY/MM/name.pdf"
+    QString year;  // the folders it lies in
+    QString month;
+    bool ruleName = false;  // the file name rule made the name; otherwise only year and month
+    QString date;           // YYYYMMDD; "" when !ruleName
+    std::optional<qint64> amount;  // nullopt when !ruleName
+    QString vendor;
+    QString memo;
+    qint64 size = 0;
+    qint64 modified = 0;  // milliseconds since the epoch
+    QString sha256;       // lower-case hex; "" until hashed
+
+    QString fileName() const { return path.mid(path.lastIndexOf(u'/') + 1); }
+    // The first and last day the entry may stand for: its date, or its folders' month.
+    QString firstDay() const;
+    QString lastDay() const;
+    friend bool operator==(const IndexEntry&, const IndexEntry&) = default;
+};
+
+// The entry for the file at `path` ("YYYY/MM/name.pdf") with the given stamp, its keys read
+// from the name; no hash yet.
+IndexEntry entryFor(const QString& path, qint64 size, qint64 modified);
+
+// `text` as the vendor and memo conditions compare it: NFKC (full-width letters and digits as
+// ASCII, half-width kana as full-width) and case-folded.
+QString searchKey(const QString& text);
+
+}  // namespace quillory::archive

@@ -1,0 +1,24 @@
+#pragma once
+// Opening the index's SQLite file for one connection: checked to be this app's index of this
+// save folder, or moved aside and made anew. Used by IndexDatabase only.
+
+#include <QSqlError>
+#include <QString>
+
+namespace quillory::archive {
+
+// Adds the Qt SQL connection `connection` on `file` for the calling thread and makes it ready:
+// a file that is not this app's index of `saveFolder` in the current layout (not SQLite at
+// all, another program's database, an older layout, another folder, a failed integrity check)
+// is moved aside to "{file}.damaged-{time}" and a new, empty index is made in its place.
+// Throws platform::Error when the file can be neither used nor made; the connection is then
+// removed again.
+void openIndexConnection(const QString& connection, const QString& file, const QString& saveFolder);
+
+// Closes and removes `connection`.
+void closeIndexConnection(const QString& connection);
+
+// After an error that says the file is damaged, the next opening checks it in full again.
+void noteIndexError(const QString& file, const QSqlError& error);
+
+}  // namespace quillory::archive

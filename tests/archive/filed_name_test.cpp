@@ -1,0 +1,223 @@
+// Reading filed names back: a round trip through the file name rule and the filing's unique
+// names, the names that read differently from what was typed (and why), and the names the
+// rule never makes.
+#include "archive/filed_name.h"
+#include "filing/file_system.h"
+#include "filing/unique_path.h"
+#include "platform/errors.h"
+#include "reading/file_name_rule.h"
+
+#include <gtest/gtest.h>
+#include <QSet>
+
+#include "qt_printers.h"
+
+namespace quillory::archive {
+
+void PrintTo(const FiledName& name, std::ostream* os) {
+    *os << "{date " << name.date.toStdString() << ", memo \"" << name.memo.toStdString()
+        << "\", amount " << name.amount << ", vendor \"" << name.vendor.toStdString() << "\", copy "
+        << name.copyNumber << '}';
+}
+
+namespace {
+
+// A month folder in which some names are taken; only existence is ever asked.
+class TakenNames : public filing::FileSystem {
+public:
+    explicit TakenNames(QSet<QString> taken) : taken_(std::move(taken)) {}
+    bool fileExists(const QString& path) const override { return taken_.contains(path); }
+    bool folderExists(const QString&) const override { return true; }
+    void makeFolders(const QString&) override { unused(); }
+    void renameNoReplace(const QString&, const QString&) override { unused(); }
+    void copyExclusive(const QString&, const QString&) override { unused(); }
+    void removeFile(const QString&) override { unused(); }
+    void removeEmptyFolder(const QString&) override { unused(); }
+    qint64 fileSize(const QString&) const override { return unused(); }
+
+private:
+    [[noreturn]] static qint64 unused() { throw platform::Error(QStringLiteral("not here")); }
+    QSet<QString> taken_;
+};
+
+// The name the filing gives a receipt in a month folder where the rule's name and its first
+// `taken - 1` numbered variants are already taken.
+QString filedName(const QString& ruleName, int taken) {
+    const QString folder = QStringLiteral("/save/2024/03/");
+    QSet<QString> names;
+    if (taken > 0) {
+        names << folder + ruleName;
+    }
+    const QString stem = ruleName.chopped(4);
+    for (int number = 2; number <= taken; ++number) {
+        names << folder + stem + u'_' + QString::number(number) + QStringLiteral(".pdf");
+    }
+    const QString path = filing::getUniqueFilePath(folder + ruleName, TakenNames(names));
+    return path.mid(folder.size());
+}
+
+struct TypedReceipt {
+    const char* name;
+    const char16_t* date;
+    const char16_t* amount;
+    const char16_t* vendor;
+    const char16_t* memo;
+    int taken;  // names already in the month folder
+};
+
+FiledName expected(const char16_t* date, const char16_t* memo, qint64 amount,
+                   const char16_t* vendor, int copy) {
+    return {QString::fromUtf16(date), QString::fromUtf16(memo), amount, QString::fromUtf16(vendor),
+            copy};
+}
+
+std::optional<FiledName> fileAndRead(const TypedReceipt& receipt) {
+    const QString ruleName = reading::suggestedFileName(
+        QString::fromUtf16(receipt.date), QString::fromUtf16(receipt.amount),
+        QString::fromUtf16(receipt.vendor), QString::fromUtf16(receipt.memo));
+    EXPECT_FALSE(ruleName.isEmpty());
+    return readFiledName(filedName(ruleName, receipt.taken));
+}
+
+TEST(ReadFiledName, roundTrip_whatWasTypedComesBack) {
+    struct Row {
+        TypedReceipt typed;
+        FiledName read;
+    };
+    const Row rows[] = {
+        {{"no memo", u"20240315", u"1100", u"Amazon", u"", 0},
+         expected(u"20240315", u"", 1100, u"Amazon", 1)},
+        {{"memo", u"20240315", u"1100", u"Amazon", u"コピー用紙", 0},
+         expected(u"20240315", u"コピー用紙", 1100, u"Amazon", 1)},
+        {{"memo with underscores", u"20240315", u"3300", u"Amazon", u"A4_500枚_2箱", 0},
+         expected(u"20240315", u"A4_500枚_2箱", 3300, u"Amazon", 1)},
+        {{"memo of numbers between underscores", u"20240315", u"800", u"ヨドバシ", u"2_3", 0},
+         expected(u"20240315", u"2_3", 800, u"ヨドバシ", 1)},
+        {{"memo that is a number", u"20240315", u"800", u"ヨドバシ", u"12345", 0},
+         expected(u"20240315", u"12345", 800, u"ヨドバシ", 1)},
+        {{"memo of underscores only", u"20240315", u"800", u"Canva", u"__", 0},
+         expected(u"20240315", u"__", 800, u"Canva", 1)},
+        {{"memo trimmed and cleaned by the rule", u"20240315", u"800", u"Canva", u"  a:b/c  ", 0},
+         expected(u"20240315", u"abc", 800, u"Canva", 1)},
+        {{"memo beginning with a blank", u"20240315", u"800", u"Canva", u"/ x", 0},
+         expected(u"20240315", u" x", 800, u"Canva", 1)},
+        {{"memo of forbidden characters adds nothing", u"20240315", u"800", u"Canva", u"?*", 0},
+         expected(u"20240315", u"", 800, u"Canva", 1)},
+        {{"vendor with underscores", u"20240315", u"500", u"Foo_Bar_Baz", u"", 0},
+         expected(u"20240315", u"", 500, u"Foo_Bar_Baz", 1)},
+        {{"vendor with underscores after a memo with underscores", u"20240315", u"500",
+          u"株式会社_テスト", u"会議_資料", 0},
+         expected(u"20240315", u"会議_資料", 500, u"株式会社_テスト", 1)},
+        {{"vendor beginning with an underscore", u"20240315", u"500", u"_x", u"", 0},
+         expected(u"20240315", u"", 500, u"_x", 1)},
+        {{"vendor that is one underscore", u"20240315", u"500", u"_", u"m", 0},
+         expected(u"20240315", u"m", 500, u"_", 1)},
+        {{"vendor ending in a number above 100", u"20240315", u"500", u"Shop_101", u"", 0},
+         expected(u"20240315", u"", 500, u"Shop_101", 1)},
+        {{"vendor with a blank at its end", u"20240315", u"500", u"Amazon ", u"", 0},
+         expected(u"20240315", u"", 500, u"Amazon ", 1)},
+        {{"vendor with characters a memo may not hold", u"20240315", u"500", u"A:B_5_C", u"", 0},
+         expected(u"20240315", u"", 500, u"A:B_5_C", 1)},
+        {{"vendor ending in .pdf", u"20240315", u"500", u"scan.pdf", u"", 0},
+         expected(u"20240315", u"", 500, u"scan.pdf", 1)},
+        {{"amount zero", u"20240315", u"0", u"Amazon", u"", 0},
+         expected(u"20240315", u"", 0, u"Amazon", 1)},
+        {{"amount zero with a memo of zeros", u"20240315", u"0", u"Amazon", u"0_0", 0},
+         expected(u"20240315", u"0_0", 0, u"Amazon", 1)},
+        {{"largest amount", u"20240315", u"999999999999999999", u"Bank", u"", 0},
+         expected(u"20240315", u"", 999999999999999999, u"Bank", 1)},
+        {{"leap day", u"20240229", u"100", u"A", u"", 0}, expected(u"20240229", u"", 100, u"A", 1)},
+        {{"second of a name", u"20240315", u"1100", u"Amazon", u"", 1},
+         expected(u"20240315", u"", 1100, u"Amazon", 2)},
+        {{"third of a name with memo", u"20240315", u"1100", u"Amazon", u"メモ_1", 2},
+         expected(u"20240315", u"メモ_1", 1100, u"Amazon", 3)},
+        {{"hundredth of a name", u"20240315", u"1100", u"Amazon", u"", 99},
+         expected(u"20240315", u"", 1100, u"Amazon", 100)},
+        {{"vendor that is a small number", u"20240315", u"1100", u"2", u"", 0},
+         expected(u"20240315", u"", 1100, u"2", 1)},
+        {{"second of a vendor that is a small number", u"20240315", u"1100", u"2", u"", 1},
+         expected(u"20240315", u"", 1100, u"2", 2)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed.name);
+        const std::optional<FiledName> read = fileAndRead(row.typed);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, row.read);
+    }
+}
+
+// Where the underscores can't tell the parts apart, the amount is the last amount-like part
+// that leaves a vendor, and a final "_2" to "_100" is the filing's number.
+TEST(ReadFiledName, ambiguousNames_readAsTheRuleSays) {
+    struct Row {
+        TypedReceipt typed;
+        FiledName read;
+    };
+    const Row rows[] = {
+        {{"vendor whose first part is a number", u"20240315", u"500", u"7_Eleven", u"", 0},
+         expected(u"20240315", u"500", 7, u"Eleven", 1)},
+        {{"vendor of two numbers", u"20240315", u"500", u"7_11", u"", 0},
+         expected(u"20240315", u"", 500, u"7", 11)},
+        {{"vendor ending in a small number", u"20240315", u"500", u"Shop_24", u"", 0},
+         expected(u"20240315", u"", 500, u"Shop", 24)},
+        {{"vendor with a number inside", u"20240315", u"500", u"Room_12_East", u"", 0},
+         expected(u"20240315", u"500_Room", 12, u"East", 1)},
+        {{"vendor ending like a filing number", u"20240315", u"500", u"Room_2", u"", 0},
+         expected(u"20240315", u"", 500, u"Room", 2)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed.name);
+        const std::optional<FiledName> read = fileAndRead(row.typed);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, row.read);
+    }
+}
+
+TEST(ReadFiledName, namesTheRuleDoesNotMake_areOutsideTheRule) {
+    const struct {
+        const char* name;
+        const char16_t* fileName;
+    } rows[] = {
+        {"no parts", u"receipt.pdf"},
+        {"date only", u"20240315.pdf"},
+        {"no amount", u"20240315_Amazon.pdf"},
+        {"amount typed with a point", u"20240315_1.5_Amazon.pdf"},
+        {"amount typed in full-width digits", u"20240315_１２_Amazon.pdf"},
+        {"amount with a leading zero", u"20240315_0100_Amazon.pdf"},
+        {"amount longer than 18 digits", u"20240315_1234567890123456789_Bank.pdf"},
+        {"empty amount", u"20240315__Amazon.pdf"},
+        {"empty vendor", u"20240315_100_.pdf"},
+        {"date of seven digits", u"2024031_100_Amazon.pdf"},
+        {"date that is no day", u"20240230_100_Amazon.pdf"},
+        {"month thirteen", u"20241301_100_Amazon.pdf"},
+        {"date in full-width digits", u"２０２４０３１５_100_Amazon.pdf"},
+        {"date with dashes", u"2024-03-15_100_Amazon.pdf"},
+        {"no underscore after the date", u"20240315-100_Amazon.pdf"},
+        {"memo holding a character the rule removes", u"20240315_a:b_100_Amazon.pdf"},
+        {"extension in capitals", u"20240315_100_Amazon.PDF"},
+        {"another extension after .pdf", u"20240315_100_Amazon.pdf.bak"},
+        {"empty", u""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(readFiledName(QString::fromUtf16(row.fileName)), std::nullopt);
+    }
+}
+
+TEST(IsAmountText, table_plainNumbersOnly) {
+    const struct {
+        const char16_t* text;
+        bool amount;
+    } rows[] = {
+        {u"0", true},      {u"7", true},   {u"1100", true}, {u"999999999999999999", true},
+        {u"", false},      {u"00", false}, {u"01", false},  {u"1000000000000000000", false},
+        {u"1,100", false}, {u"-5", false}, {u"１", false},  {u"1.0", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(QString::fromUtf16(row.text).toStdString());
+        EXPECT_EQ(isAmountText(QString::fromUtf16(row.text)), row.amount);
+    }
+}
+
+}  // namespace
+}  // namespace quillory::archive

@@ -1,0 +1,46 @@
+#include "find_records.h"
+
+#include <nlohmann/json.hpp>
+
+namespace quillory::find {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+
+std::string dump(const Json& record) {
+    // File names need not be valid UTF-8 on Linux; what can't be written becomes U+FFFD.
+    return record.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string entryRecord(const QString& path, const archive::IndexEntry& entry) {
+    Json record;
+    record["path"] = utf8(path);
+    record["date"] = utf8(entry.ruleName ? entry.date : entry.year + entry.month);
+    record["amount"] = entry.amount ? Json(*entry.amount) : Json(nullptr);
+    record["vendor"] = utf8(entry.vendor);
+    record["memo"] = utf8(entry.memo);
+    record["sha256"] = entry.sha256.isEmpty() ? Json(nullptr) : Json(utf8(entry.sha256));
+    record["ruleName"] = entry.ruleName;
+    return dump(record);
+}
+
+std::string groupRecord(const archive::DuplicateGroup& group, const QStringList& paths) {
+    Json record;
+    record["sha256"] = utf8(group.sha256);
+    record["size"] = group.size;
+    Json list = Json::array();
+    for (const QString& path : paths) {
+        list.push_back(utf8(path));
+    }
+    record["paths"] = list;
+    return dump(record);
+}
+
+}  // namespace quillory::find
