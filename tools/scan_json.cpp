@@ -153,6 +153,8 @@ bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptRead
     json.list(read ? reading.amounts : QStringList());
     json.raw(",\"vendor\":");
     json.string(read ? reading.vendor : QString());
+    json.raw(reading.source == reading::TextSource::Ocr ? ",\"source\":\"ocr\""
+                                                        : ",\"source\":\"text\"");
     if (failed) {
         json.raw(",\"error\":");
         json.string(reading.shownText);

@@ -7,8 +7,9 @@
 
 namespace quillory::scan {
 
-// Writes {"path","state","text","dates","amounts","vendor","error"} as compact UTF-8 JSON and
-// a line feed to `out`; "error" only for failed and rejected files. Characters outside ASCII
+// Writes {"path","state","text","dates","amounts","vendor","source","error"} as compact UTF-8
+// JSON and a line feed to `out`; "source" is "text" or "ocr" (the text was recognised from the
+// page images); "error" only for failed and rejected files. Characters outside ASCII
 // are written as UTF-8, unpaired UTF-16 surrogates as U+FFFD, so the output is always valid.
 // Streams through a small buffer: a large text is never copied whole. False when writing
 // failed.

@@ -9,6 +9,9 @@ namespace quillory::reading {
 
 enum class ReadState { Read, NoText, Failed, Rejected };
 
+// Where the text came from: the PDF's text layer, or OCR of its page images.
+enum class TextSource { Text, Ocr };
+
 struct ReceiptReading {
     ReadState state = ReadState::Failed;
     // Read: the normalised, repaired text; NoText: the no-text notice; Failed and Rejected:
@@ -22,6 +25,8 @@ struct ReceiptReading {
     // Failed because the document needs a password: none was given or the given one does
     // not open it. shownText is the same for both; the caller decides whether to ask.
     bool passwordRequired = false;
+    // Set to Ocr by whoever recognised the pages and analysed that text instead.
+    TextSource source = TextSource::Text;
 };
 
 // True when the lower-cased path ends with ".pdf".

@@ -43,12 +43,14 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
     }
 
     const quint64 generation = ++intakeGeneration_;
+    cancelRecognition();
     currentFilePath_ = path;
     password_.clear();
     preview_.setDocument(path, QString());
     loading_ = true;
     extractedText_ = QStringLiteral("読み込み中...");
     extractedTextIsError_ = false;
+    textIsRecognised_ = false;
     draft_.clear();
     Q_EMIT changed();
 
@@ -76,6 +78,12 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
         // A newer receipt arrived while this one was read: the screen shows that one.
         co_return;
     }
+    if (result.state == reading::ReadState::NoText) {
+        result = co_await recogniseScan(std::move(result), path, password, generation);
+        if (!self || generation != intakeGeneration_) {
+            co_return;
+        }
+    }
     applyReading(result, result.passwordRequired ? QString() : password);
 }
 
@@ -84,6 +92,8 @@ void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
     loading_ = false;
     extractedText_ = result.shownText;
     extractedTextIsError_ = result.state == reading::ReadState::Failed;
+    textIsRecognised_ =
+        result.state == reading::ReadState::Read && result.source == reading::TextSource::Ocr;
     if (result.state == reading::ReadState::Failed) {
         // Nothing was read that could be filed: no form and no preview for this file.
         currentFilePath_.clear();

@@ -20,6 +20,7 @@
 namespace quillory::screen {
 
 class ReceiptUi;
+class ScanRecognition;
 
 class ReceiptScreenState : public QObject {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     // The extracted-text area shows a failure (a refused path or a failed read), not text.
     bool extractedTextIsError() const { return extractedTextIsError_; }
     bool isLoading() const { return loading_; }
+    // The text shown was read from the page images by OCR (receipt_screen_ocr.cpp).
+    bool textIsRecognised() const { return textIsRecognised_; }
     // The PDF being handled; "" while there is none to file.
     const QString& currentFilePath() const { return currentFilePath_; }
     const QString& appVersion() const { return appVersion_; }
@@ -100,6 +103,12 @@ private:
     void showPlain(const QString& text, std::chrono::milliseconds duration);
     QCoro::Task<void> saveVendorHistory();
     QCoro::Task<void> resetAfterFiling(quint64 intakeGeneration);
+    // OCR of a PDF without text (receipt_screen_ocr.cpp): the reading of the recognised text,
+    // or `noText` when the switch is off, nothing was found, or it was cancelled or failed.
+    QCoro::Task<reading::ReceiptReading> recogniseScan(reading::ReceiptReading noText, QString path,
+                                                       QString password, quint64 generation);
+    void showRecognitionProgress(quint64 generation, int pagesDone, int pageCount);
+    void cancelRecognition();
 
     platform::Platform& platform_;
     filing::FilingService filing_;
@@ -120,6 +129,9 @@ private:
     // Raised by every intake that passes the extension test; an older read that finishes
     // after a newer one started drops its result.
     quint64 intakeGeneration_ = 0;
+    bool textIsRecognised_ = false;
+    // Made on the first scan; destroyed first, so its workers end before the state does.
+    std::unique_ptr<ScanRecognition> scans_;
 };
 
 }  // namespace quillory::screen
