@@ -1,15 +1,19 @@
 // quillory-bench-ocr MODE ...: measures the OCR of scanned receipts.
 //   scan SOURCE.pdf OUT.pdf DPI      renders every page of SOURCE at DPI into an image-only PDF
-//   receipt OUT.pdf PAGES            the tests' A6 receipt (a text PDF) of PAGES pages
+//   receipt OUT.pdf PAGES [a4]       the tests' A6 receipt (a text PDF) of PAGES pages, or the
+//                                    same receipt on A4 paper
+//   small OUT.pdf POINTS             a till receipt's lines in POINTS-point type on A4 (text PDF)
 //   pages SCAN.pdf DPI [SOURCE.pdf]  per page, on this thread: render and recognition times;
 //                                    with SOURCE, the share of characters equal to its text
 //   cancel SCAN.pdf DPI              how long a recognition takes to stop once cancelled
-//   app SCAN.pdf                     the receipt screen (offscreen) reads SCAN: time, result
-//                                    and the process's peak resident memory
+//   app SCAN.pdf [SHOT.png]          the receipt screen (offscreen) reads SCAN: time, result
+//                                    and the process's peak resident memory; SHOT gets a
+//                                    picture of the window with the result
 #include "filing/posix_file_system.h"
 #include "ocr/ocr_engine.h"
 #include "ocr/ocr_text_repair.h"
 #include "ocr/pdf_recognition.h"
+#include "pdf_fixtures.h"
 #include "platform/platform.h"
 #include "receipt_pdf.h"
 #include "scanned_pdf.h"
@@ -27,6 +31,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -79,6 +84,14 @@ double accuracy(const QString& recognised, const QString& source) {
     return std::max(0.0, 1.0 - double(previous.back()) / double(b.size()));
 }
 
+// CPU time of the calling thread in milliseconds: on a busy machine it shows the work done
+// where the wall clock shows the waiting too.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 QString peakMemory() {
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
@@ -111,19 +124,26 @@ int pagesMode(const QStringList& args) {
     PdfPages pages(bytes, QString());
     double renderTotal = 0;
     double recogniseTotal = 0;
+    double cpuTotal = 0;
     double rawTotal = 0;
     double repairedTotal = 0;
     for (int page = 0; page < pages.pageCount(); ++page) {
+        const double cpuStart = threadCpuMs();
         clock.restart();
         const QImage image = pages.renderGrey(page, dpi);
         const double renderMs = double(clock.nsecsElapsed()) / 1e6;
         clock.restart();
         const QString text = engine.recognise(image, dpi).value_or(QString());
         const double recogniseMs = double(clock.nsecsElapsed()) / 1e6;
+        const double cpuMs = threadCpuMs() - cpuStart;
         renderTotal += renderMs;
         recogniseTotal += recogniseMs;
-        std::printf("page %d (%dx%d): render %.0f ms, recognition %.0f ms, total %.0f ms", page + 1,
-                    image.width(), image.height(), renderMs, recogniseMs, renderMs + recogniseMs);
+        cpuTotal += cpuMs;
+        std::printf(
+            "page %d (%dx%d): render %.0f ms, recognition %.0f ms, total %.0f ms"
+            " (thread CPU %.0f ms)",
+            page + 1, image.width(), image.height(), renderMs, recogniseMs, renderMs + recogniseMs,
+            cpuMs);
         if (withSource) {
             const QString expected = source.getAllText(page).text();
             const double raw = accuracy(text, expected);
@@ -218,6 +238,12 @@ int appMode(const QStringList& args, QApplication& app) {
                 qPrintable(state.draft().amount()), qPrintable(state.draft().vendor()));
     std::printf("peak resident memory: before the read %s, after %s\n", qPrintable(before),
                 qPrintable(peakMemory()));
+    if (!args.value(1).isEmpty()) {
+        QEventLoop drawn;
+        QTimer::singleShot(500, &drawn, &QEventLoop::quit);
+        drawn.exec();
+        screen.grab().save(args.value(1));
+    }
     return 0;
 }
 
@@ -233,8 +259,31 @@ int main(int argc, char** argv) {
     if (mode == QStringLiteral("scan") && args.size() == 3) {
         return scanMode(args);
     }
-    if (mode == QStringLiteral("receipt") && args.size() == 2) {
-        quillory::test::writeReceiptPdf(args.value(0), args.value(1).toInt());
+    if (mode == QStringLiteral("receipt") && args.size() >= 2) {
+        // A6 as the tests use it, or the same receipt on A4 paper.
+        const QSizeF size =
+            args.value(2) == QStringLiteral("a4") ? QSizeF(595, 842) : QSizeF(298, 420);
+        quillory::test::writeReceiptPdf(args.value(0), args.value(1).toInt(), size);
+        return 0;
+    }
+    if (mode == QStringLiteral("small") && args.size() == 2) {
+        const QStringList lines = {
+            QStringLiteral("ファミリーマート 千代田丸の内店"),
+            QStringLiteral("東京都千代田区丸の内1-2-3 TEL 03-1234-5678"),
+            QStringLiteral("登録番号 T1234567890123"),
+            QStringLiteral("2025年8月1日(金) 12:34 レジ002"),
+            QStringLiteral("おにぎり 鮭 ¥160"),
+            QStringLiteral("緑茶 500ml ¥128"),
+            QStringLiteral("サンドイッチ ミックス ¥358"),
+            QStringLiteral("コーヒー M ¥180"),
+            QStringLiteral("小計 ¥826"),
+            QStringLiteral("(8%対象 ¥646 内消費税 ¥47)"),
+            QStringLiteral("(10%対象 ¥180 内消費税 ¥16)"),
+            QStringLiteral("合計 ¥826"),
+            QStringLiteral("お預り ¥1,000 お釣り ¥174"),
+            QStringLiteral("領収書 上記正に領収いたしました"),
+        };
+        quillory::test::writeTextPdf(args.value(0), {lines.join(u'\n')}, args.value(1).toInt());
         return 0;
     }
     if (mode == QStringLiteral("pages") && args.size() >= 2) {
@@ -243,13 +292,14 @@ int main(int argc, char** argv) {
     if (mode == QStringLiteral("cancel") && args.size() == 2) {
         return cancelMode(args);
     }
-    if (mode == QStringLiteral("app") && args.size() == 1) {
+    if (mode == QStringLiteral("app") && (args.size() == 1 || args.size() == 2)) {
         return appMode(args, app);
     }
     std::fputs(
-        "usage: quillory-bench-ocr scan SOURCE.pdf OUT.pdf DPI | receipt OUT.pdf PAGES | pages "
+        "usage: quillory-bench-ocr scan SOURCE.pdf OUT.pdf DPI | receipt OUT.pdf PAGES [a4] | "
+        "pages "
         "SCAN.pdf DPI [SOURCE.pdf]"
-        " | cancel SCAN.pdf DPI | app SCAN.pdf\n",
+        " | cancel SCAN.pdf DPI | app SCAN.pdf [SHOT.png]\n",
         stderr);
     return 2;
 }
