@@ -52,6 +52,7 @@ RecordQueue::RecordQueue(int jobs, bool ocr, Writer writer)
 }
 
 RecordQueue::~RecordQueue() {
+    cancel_->cancel();
     pool_.waitForDone();
 }
 
@@ -60,8 +61,8 @@ bool RecordQueue::add(const QString& path, reading::ReceiptReading reading,
     auto pending = std::make_unique<Pending>();
     pending->path = path;
     if (ocr_ && reading.state == reading::ReadState::NoText) {
-        pending->recognition = ocr::recognisePdfFile(pool_, path, password, ocr::kDefaultDpi,
-                                                     std::make_shared<const ocr::CancelFlag>());
+        pending->recognition =
+            ocr::recognisePdfFile(pool_, path, password, ocr::kDefaultDpi, cancel_);
     }
     pending->reading = std::move(reading);
     pending_.push_back(std::move(pending));

@@ -3,6 +3,7 @@
 // per page across files; the records still come out in argument order, each as soon as it and
 // every record before it are complete.
 
+#include "ocr/cancel_flag.h"
 #include "reading/receipt_reading.h"
 
 #include <QThreadPool>
@@ -24,6 +25,8 @@ public:
     // `jobs` pages are recognised at once (at least 1); `ocr` false leaves no-text PDFs as
     // they are.
     RecordQueue(int jobs, bool ocr, Writer writer);
+    // Cancels the recognitions whose records were not written (after a failed write) and
+    // waits for the workers.
     ~RecordQueue();
 
     // Takes the reading of the file at `path`: a PDF without text is recognised (opened with
@@ -39,6 +42,7 @@ private:
 
     bool ocr_;
     Writer writer_;
+    std::shared_ptr<ocr::CancelFlag> cancel_ = std::make_shared<ocr::CancelFlag>();
     QThreadPool pool_;
     std::deque<std::unique_ptr<Pending>> pending_;
     std::size_t window_;

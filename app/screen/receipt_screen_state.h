@@ -40,8 +40,11 @@ public:
     // The extracted-text area shows a failure (a refused path or a failed read), not text.
     bool extractedTextIsError() const { return extractedTextIsError_; }
     bool isLoading() const { return loading_; }
-    // The text shown was read from the page images by OCR (receipt_screen_ocr.cpp).
-    bool textIsRecognised() const { return textIsRecognised_; }
+    // The text shown is the receipt's, read from its page images by OCR
+    // (receipt_screen_ocr.cpp); not while a read runs or a refused path is shown.
+    bool textIsRecognised() const {
+        return textIsRecognised_ && !loading_ && !extractedTextIsError_;
+    }
     // The PDF being handled; "" while there is none to file.
     const QString& currentFilePath() const { return currentFilePath_; }
     const QString& appVersion() const { return appVersion_; }

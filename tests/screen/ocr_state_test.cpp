@@ -76,6 +76,18 @@ TEST_F(OcrIntakeState, scannedReceipt_isReadFromTheRecognisedTextLikeATextPdf) {
         << shown.join(u'|').toStdString();
 }
 
+TEST_F(OcrIntakeState, refusedPathAfterAScan_hidesTheOcrMarkWithTheText) {
+    runAsync(state->takeIn(scannedReceipt(QStringLiteral("scan.pdf"))), std::chrono::seconds(30));
+    ASSERT_TRUE(state->textIsRecognised());
+    runAsync(state->takeIn(QStringLiteral("/tmp/photo.jpg")));
+    EXPECT_TRUE(state->extractedTextIsError());
+    EXPECT_FALSE(state->textIsRecognised());
+    // The scan's values stay, as for any refused path.
+    EXPECT_EQ(state->draft().amount(), QStringLiteral("12345"));
+    state->reset();
+    EXPECT_FALSE(state->textIsRecognised());
+}
+
 TEST_F(OcrIntakeState, progress_countsThePagesOfALongerScan) {
     const QString scan = scannedReceipt(QStringLiteral("three.pdf"), 3);
     runAsync(state->takeIn(scan), std::chrono::seconds(60));
