@@ -1,12 +1,17 @@
 // Throughput of the receipt text analysis: NFKC and ditto repair, then dates, amounts and
-// vendor, over about 1 MB (UTF-8) of dense receipt-like text made here.
+// vendor, and the proposals (further date forms, registration numbers, issuers), over about
+// 1 MB (UTF-8) of dense receipt-like text made here.
 #include <benchmark/benchmark.h>
 
 #include <QString>
 
 #include "reading/amounts.h"
 #include "reading/dates.h"
+#include "reading/issuer.h"
+#include "reading/more_dates.h"
 #include "reading/normalise.h"
+#include "reading/receipt_reading.h"
+#include "reading/registration_number.h"
 #include "reading/vendor.h"
 
 namespace {
@@ -36,7 +41,9 @@ QString receiptText(qsizetype utf8Bytes) {
             QStringLiteral(
                 "2024年%1月%2日 ご請求金額(税込) ¥%3 合計 ¥%4 小計 %5 消費税 %6 "
                 "Amazon.co.jp 注文番号 %7 2024/%1/%2 %8 %2, 2024 令和6年%1月%2日 "
-                "お買い上げ %9円 $%10.50 ｶﾞｿﾘﾝ代 １〃２３４ ㈱テスト 合計 JPY %4.00\n")
+                "お買い上げ %9円 $%10.50 ｶﾞｿﾘﾝ代 １〃２３４ ㈱テスト 合計 JPY %4.00\n"
+                "株式会社サンプル商事 御中 登録番号 T8-1100-0101-6860 令和 6年 %1月 %2日 "
+                "2024.%1.%2 TEL 0256-46-8944\n")
                 .arg(month)
                 .arg(day)
                 .arg(withThousands(amount + 110))
@@ -64,13 +71,15 @@ void setBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
 }
 
+// What the app runs on a read receipt: normalisation, the extractors and the proposals, with
+// a learned vendor to look up.
 void BM_WholeAnalysis(benchmark::State& state) {
     const QString& raw = benchText();
+    ReadingOptions options;
+    options.today = QDate(2026, 12, 16);
+    options.learned.insert(QStringLiteral("T8110001016860"), QStringLiteral("サンプル商事"));
     for (auto _ : state) {
-        const QString text = normaliseReceiptText(raw);
-        benchmark::DoNotOptimize(extractDates(text));
-        benchmark::DoNotOptimize(extractAmounts(text));
-        benchmark::DoNotOptimize(detectVendor(text));
+        benchmark::DoNotOptimize(analyseText(raw, options));
     }
     setBytes(state);
 }
@@ -101,6 +110,26 @@ void BM_Amounts(benchmark::State& state) {
     setBytes(state);
 }
 BENCHMARK(BM_Amounts)->Unit(benchmark::kMillisecond);
+
+void BM_MoreDates(benchmark::State& state) {
+    const QString text = normaliseReceiptText(benchText());
+    const QStringList known = extractDates(text);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(extractMoreDates(text, known));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_MoreDates)->Unit(benchmark::kMillisecond);
+
+void BM_IssuersAndNumbers(benchmark::State& state) {
+    const QString text = normaliseReceiptText(benchText());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(issuerNames(text));
+        benchmark::DoNotOptimize(registrationNumbers(text));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_IssuersAndNumbers)->Unit(benchmark::kMillisecond);
 
 // The vendor step at its slowest: no keyword anywhere, so every keyword scans the whole text.
 void BM_VendorWithoutMatch(benchmark::State& state) {

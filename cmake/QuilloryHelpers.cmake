@@ -94,6 +94,13 @@ function(quillory_add_test name)
   endforeach()
   list(REMOVE_DUPLICATES suites)
   foreach(suite IN LISTS suites)
+    # Suites of different programs share one list of ctest names: a name used twice would
+    # run one of them under the other's name.
+    get_property(registered GLOBAL PROPERTY QUILLORY_TEST_SUITES)
+    if(suite IN_LIST registered)
+      message(FATAL_ERROR "test suite ${suite} of ${name} has the name of another program's suite")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY QUILLORY_TEST_SUITES ${suite})
     add_test(NAME ${suite} COMMAND ${name} --gtest_filter=${suite}.*)
     set_tests_properties(${suite} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"

@@ -5,14 +5,15 @@
 
 namespace quillory::scan {
 
-reading::ReceiptReading scanPdf(const QString& path, const QString& password) {
+reading::ReceiptReading scanPdf(const QString& path, const QString& password,
+                                const reading::ReadingOptions& options) {
     if (!reading::hasPdfExtension(path)) {
         reading::ReceiptReading rejected;
         rejected.state = reading::ReadState::Rejected;
         rejected.shownText = reading::notPdfMessage(path);
         return rejected;
     }
-    return reading::readReceiptFile(path, password);
+    return reading::readReceiptFile(path, password, options);
 }
 
 QString readPasswordFile(const QString& path) {
@@ -26,8 +27,21 @@ QString readPasswordFile(const QString& path) {
     return QString::fromUtf8(content);
 }
 
+reading::LearnedVendors readLearnedFile(const QString& path) {
+    const std::optional<reading::LearnedVendors> learned =
+        reading::parseLearnedVendors(QString::fromUtf8(reading::readWholeFile(path)));
+    if (!learned) {
+        throw platform::FormatError(
+            QStringLiteral("not a JSON object of registration numbers (T and 13 digits) and "
+                           "vendor names: ") +
+            path);
+    }
+    return *learned;
+}
+
 reading::ReceiptReading scanText(const QString& path,
-                                 const std::function<QByteArray()>& readStandardInput) {
+                                 const std::function<QByteArray()>& readStandardInput,
+                                 const reading::ReadingOptions& options) {
     QString text;
     try {
         text = QString::fromUtf8(path == QStringLiteral("-") ? readStandardInput()
@@ -38,7 +52,7 @@ reading::ReceiptReading scanText(const QString& path,
         failed.shownText = reading::failureText(platform::errorText(error));
         return failed;
     }
-    return reading::analyseText(text);
+    return reading::analyseText(text, options);
 }
 
 }  // namespace quillory::scan

@@ -153,6 +153,24 @@ bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptRead
     json.list(read ? reading.amounts : QStringList());
     json.raw(",\"vendor\":");
     json.string(read ? reading.vendor : QString());
+    json.raw(",\"proposed\":{\"date\":");
+    json.string(read ? reading.proposedDate : QString());
+    json.raw(",\"amount\":");
+    json.string(read ? reading.proposedAmount : QString());
+    json.raw(",\"vendor\":");
+    json.string(read ? reading.proposedVendor : QString());
+    json.raw("},\"vendors\":[");
+    if (read) {
+        for (qsizetype i = 0; i < reading.vendors.size(); ++i) {
+            json.raw(i == 0 ? "{\"name\":" : ",{\"name\":");
+            json.string(reading.vendors[i].name);
+            json.raw(",\"from\":");
+            json.string(reading::sourceName(reading.vendors[i].from));
+            json.raw("}");
+        }
+    }
+    json.raw("],\"moreDates\":");
+    json.list(read ? reading.moreDates : QStringList());
     json.raw(reading.source == reading::TextSource::Ocr ? ",\"source\":\"ocr\""
                                                         : ",\"source\":\"text\"");
     if (failed) {

@@ -1,5 +1,6 @@
-// quillory-scan [--text] [--password-file FILE] [--no-ocr] [--jobs N] FILE...: reads each file
-// as the app's intake does and prints one JSON record per file and line, in argument order.
+// quillory-scan [--text] [--password-file FILE] [--learned FILE] [--no-ocr] [--jobs N] FILE...:
+// reads each file as the app's intake does and prints one JSON record per file and line, in
+// argument order.
 #include "scan_input.h"
 #include "scan_json.h"
 #include "scan_ocr.h"
@@ -15,11 +16,14 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: quillory-scan [--text] [--password-file FILE] [--no-ocr] [--jobs N] FILE...\n"
+    "usage: quillory-scan [--text] [--password-file FILE] [--learned FILE] [--no-ocr] [--jobs N]\n"
+    "                     FILE...\n"
     "  --text                each FILE is UTF-8 text standing for a PDF's extracted text\n"
     "                        (\"-\" reads standard input)\n"
     "  --password-file FILE  opens encrypted PDFs with the password in FILE (UTF-8; one final\n"
     "                        line break is not part of it)\n"
+    "  --learned FILE        registration numbers and the vendors they were filed under, a\n"
+    "                        JSON object {\"T8110001016860\": \"vendor\", ...}\n"
     "  --no-ocr              leaves PDFs without text unrecognised (no OCR)\n"
     "  --jobs N              recognises up to N pages at once, across files (default 1)\n";
 
@@ -45,6 +49,7 @@ int main(int argc, char** argv) {
     int jobs = 1;
     bool optionsEnded = false;
     std::optional<QString> passwordFile;
+    std::optional<QString> learnedFile;
     QStringList files;
     const QStringList arguments = app.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -60,6 +65,11 @@ int main(int argc, char** argv) {
                 return badUsage(QStringLiteral("--password-file needs a file"));
             }
             passwordFile = arguments[++i];
+        } else if (argument == QStringLiteral("--learned")) {
+            if (i + 1 == arguments.size()) {
+                return badUsage(QStringLiteral("--learned needs a file"));
+            }
+            learnedFile = arguments[++i];
         } else if (argument == QStringLiteral("--no-ocr")) {
             ocr = false;
         } else if (argument == QStringLiteral("--jobs")) {
@@ -90,20 +100,30 @@ int main(int argc, char** argv) {
         }
     }
 
+    quillory::reading::ReadingOptions options;
+    if (learnedFile) {
+        try {
+            options.learned = quillory::scan::readLearnedFile(*learnedFile);
+        } catch (const std::exception& error) {
+            return badUsage(QStringLiteral("cannot read the learned vendors: ") +
+                            quillory::platform::errorText(error));
+        }
+    }
+
     // The PDF engine starts with the first live document and stops with the last; one kept
     // for the run spares a restart per file.
     const QPdfDocument engineKeeper;
     // PDFs without text are recognised on workers while the next files are read here.
     quillory::scan::RecordQueue records(
-        jobs, ocr && !textMode,
+        jobs, ocr && !textMode, options,
         [](const QString& file, const quillory::reading::ReceiptReading& reading) {
             return quillory::scan::writeRecord(stdout, file, reading);
         });
     bool written = true;
     for (const QString& file : files) {
         quillory::reading::ReceiptReading reading =
-            textMode ? quillory::scan::scanText(file, readStandardInput)
-                     : quillory::scan::scanPdf(file, password);
+            textMode ? quillory::scan::scanText(file, readStandardInput, options)
+                     : quillory::scan::scanPdf(file, password, options);
         written = records.add(file, std::move(reading), password);
         if (!written) {
             break;

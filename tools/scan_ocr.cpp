@@ -9,8 +9,9 @@
 
 namespace quillory::scan {
 
-reading::ReceiptReading readRecognisedText(const QString& ocrText) {
-    reading::ReceiptReading reading = reading::analyseText(ocr::repairOcrText(ocrText));
+reading::ReceiptReading readRecognisedText(const QString& ocrText,
+                                           const reading::ReadingOptions& options) {
+    reading::ReceiptReading reading = reading::analyseText(ocr::repairOcrText(ocrText), options);
     reading.source = reading::TextSource::Ocr;
     return reading;
 }
@@ -23,13 +24,13 @@ struct RecordQueue::Pending {
     bool ready() const { return !recognition || recognition->isFinished(); }
 
     // The record to write: the text read, or the analysis of the recognised text.
-    reading::ReceiptReading result() {
+    reading::ReceiptReading result(const reading::ReadingOptions& options) {
         if (!recognition) {
             return std::move(reading);
         }
         try {
             recognition->waitForFinished();
-            return readRecognisedText(recognition->result().text);
+            return readRecognisedText(recognition->result().text, options);
         } catch (const std::exception& error) {
             reading::ReceiptReading failed;
             failed.state = reading::ReadState::Failed;
@@ -40,8 +41,9 @@ struct RecordQueue::Pending {
     }
 };
 
-RecordQueue::RecordQueue(int jobs, bool ocr, Writer writer)
+RecordQueue::RecordQueue(int jobs, bool ocr, reading::ReadingOptions options, Writer writer)
     : ocr_(ocr),
+      options_(std::move(options)),
       writer_(std::move(writer)),
       // Files read ahead of the one being written: enough to keep every worker busy, few
       // enough that their bytes and texts stay small.
@@ -76,7 +78,7 @@ bool RecordQueue::finish() {
 bool RecordQueue::writeReady(std::size_t keepAtMost) {
     while (!pending_.empty() && (pending_.size() > keepAtMost || pending_.front()->ready())) {
         Pending& head = *pending_.front();
-        const reading::ReceiptReading result = head.result();
+        const reading::ReceiptReading result = head.result(options_);
         const QString path = head.path;
         pending_.pop_front();
         if (!writer_(path, result)) {

@@ -15,7 +15,8 @@ namespace quillory::scan {
 
 // The reading of recognised text: the OCR repairs, then the analysis a text layer gets; its
 // source is Ocr.
-reading::ReceiptReading readRecognisedText(const QString& ocrText);
+reading::ReceiptReading readRecognisedText(const QString& ocrText,
+                                           const reading::ReadingOptions& options = {});
 
 class RecordQueue {
 public:
@@ -23,8 +24,8 @@ public:
     using Writer = std::function<bool(const QString& path, const reading::ReceiptReading&)>;
 
     // `jobs` pages are recognised at once (at least 1); `ocr` false leaves no-text PDFs as
-    // they are.
-    RecordQueue(int jobs, bool ocr, Writer writer);
+    // they are; recognised text is analysed with `options`, as the text layers are.
+    RecordQueue(int jobs, bool ocr, reading::ReadingOptions options, Writer writer);
     // Cancels the recognitions whose records were not written (after a failed write) and
     // waits for the workers.
     ~RecordQueue();
@@ -41,6 +42,7 @@ private:
     bool writeReady(std::size_t keepAtMost);
 
     bool ocr_;
+    reading::ReadingOptions options_;
     Writer writer_;
     std::shared_ptr<ocr::CancelFlag> cancel_ = std::make_shared<ocr::CancelFlag>();
     QThreadPool pool_;

@@ -26,6 +26,8 @@ public:
     // throws. Safe to call from a worker thread.
     virtual void copyExclusive(const QString& source, const QString& target) = 0;
     virtual void removeFile(const QString& path) = 0;
+    // Removes the folder at `path` only when it is empty; refuses otherwise.
+    virtual void removeEmptyFolder(const QString& path) = 0;
     virtual qint64 fileSize(const QString& path) const = 0;
 };
 

@@ -26,15 +26,36 @@ QCoro::Task<FiledReceipt> fileInto(ReceiptToFile receipt, QString folder,
     FileSystem& fs = *keep;
     const MonthFolder month = monthFolderFor(folder, receipt.date);
     checkFileName(receipt.fileName);
-    if (!fs.folderExists(month.path)) {
+    const bool madeMonthFolder = !fs.folderExists(month.path);
+    if (madeMonthFolder) {
         fs.makeFolders(month.path);
         platform::logLine(QStringLiteral("月別フォルダを作成: ") + month.path);
     }
     const QString target = getUniqueFilePath(month.path + u'/' + receipt.fileName, fs);
     co_await safelyMoveFile(receipt.source, target, fs, clock);
     platform::logLine(QStringLiteral("リネーム成功: ") + target);
-    co_return FiledReceipt{target, target.mid(target.lastIndexOf(u'/') + 1), month.year,
-                           month.month};
+    co_return FiledReceipt{receipt.source, target,      target.mid(target.lastIndexOf(u'/') + 1),
+                           month.year,     month.month, month.path,
+                           madeMonthFolder};
+}
+
+// Back from the month folder to where the receipt came from.
+QCoro::Task<void> moveBack(FiledReceipt filed, std::shared_ptr<FileSystem> keep,
+                           platform::Clock& clock) {
+    FileSystem& fs = *keep;
+    if (fs.fileExists(filed.source)) {
+        throw platform::Error(QStringLiteral("元の場所に同じ名前のファイルがあるため戻せません: ") +
+                              filed.source);
+    }
+    co_await safelyMoveFile(filed.target, filed.source, fs, clock);
+    platform::logLine(QStringLiteral("元に戻しました: ") + filed.source);
+    if (filed.madeMonthFolder) {
+        try {
+            fs.removeEmptyFolder(filed.monthFolder);
+        } catch (const platform::FileSystemError&) {
+            // Not empty (another receipt went there since): it stays.
+        }
+    }
 }
 
 }  // namespace
@@ -151,6 +172,27 @@ QCoro::Task<FiledReceipt> FilingService::fileReceipt(ReceiptToFile receipt,
         std::rethrow_exception(failure);
     }
     co_return *filed;
+}
+
+QCoro::Task<void> FilingService::unfileReceipt(FiledReceipt filed, SaveFolder saveFolder) const {
+    const FilingService service = *this;
+    const std::optional<QString> folder = co_await service.resolveSaveFolder(saveFolder);
+    const bool accessing =
+        folder && co_await openFolderAccess(*service.bookmarks_, *folder, saveFolder.bookmark,
+                                            QStringLiteral("アクセス開始(undo)"));
+    std::exception_ptr failure;
+    try {
+        co_await moveBack(filed, service.fileSystem_, *service.clock_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (accessing) {
+        co_await closeFolderAccess(*service.bookmarks_, *folder,
+                                   QStringLiteral("アクセス終了(undo)"));
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<FolderShown> FilingService::showSaveFolder(SaveFolder saveFolder,

@@ -28,12 +28,15 @@ struct ReceiptToFile {
     QString date;      // as typed: its first six characters give the year and month folders
 };
 
-// Where a filed receipt went.
+// Where a filed receipt went, and what its filing changed, so that it can be undone.
 struct FiledReceipt {
+    QString source;     // the path it came from
     QString target;     // the path it was moved to
     QString shownName;  // the part of `target` after its last "/"
     QString year;
     QString month;
+    QString monthFolder;           // the folder of `target`, as resolved for the filing
+    bool madeMonthFolder = false;  // the filing created the month folder
 };
 
 // How showing a folder in the file manager ended.
@@ -74,6 +77,11 @@ public:
     // makes the month folder, takes a free name and moves the file there. Throws the filing's
     // error once access is closed again; the source then stays where it was.
     QCoro::Task<FiledReceipt> fileReceipt(ReceiptToFile receipt, SaveFolder saveFolder) const;
+
+    // Puts a filed receipt back where it came from, through the same safe move: never over a
+    // file that has taken its old place (throws platform::Error saying so, and the receipt
+    // stays filed). The month folder goes too when the filing made it and it is empty now.
+    QCoro::Task<void> unfileReceipt(FiledReceipt filed, SaveFolder saveFolder) const;
 
     // Shows the save folder in the file manager, or its `subPath` below it when that exists.
     QCoro::Task<FolderShown> showSaveFolder(SaveFolder saveFolder, QString subPath) const;

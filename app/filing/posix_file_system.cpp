@@ -236,6 +236,13 @@ void PosixFileSystem::copyExclusive(const QString& source, const QString& target
     partial.keep();
 }
 
+void PosixFileSystem::removeEmptyFolder(const QString& path) {
+    // rmdir refuses a folder that holds anything: nothing but an empty folder can go.
+    if (::rmdir(native(path).constData()) != 0) {
+        throw FileSystemError(QStringLiteral("Cannot remove folder (%1)").arg(reason(errno)), path);
+    }
+}
+
 void PosixFileSystem::removeFile(const QString& path) {
     if (::unlink(native(path).constData()) != 0) {
         throw FileSystemError(QStringLiteral("Cannot delete file (%1)").arg(reason(errno)), path);

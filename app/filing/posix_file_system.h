@@ -13,6 +13,7 @@ public:
     void renameNoReplace(const QString& source, const QString& target) override;
     void copyExclusive(const QString& source, const QString& target) override;
     void removeFile(const QString& path) override;
+    void removeEmptyFolder(const QString& path) override;
     qint64 fileSize(const QString& path) const override;
 
 protected:

@@ -14,6 +14,9 @@ public:
     virtual ~FileDialogs() = default;
     // One existing file whose name ends in one of `extensions` ("pdf", "json").
     virtual QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) = 0;
+    // Existing files, one or more, whose names end in one of `extensions`; empty when the user
+    // cancels.
+    virtual QCoro::Task<QStringList> openFiles(QString title, QStringList extensions) = 0;
     // One folder; no title and no initial folder.
     virtual QCoro::Task<std::optional<QString>> chooseFolder() = 0;
     // A path to write, starting from `proposedName`.

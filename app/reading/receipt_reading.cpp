@@ -1,11 +1,14 @@
 #include "receipt_reading.h"
 
 #include "amounts.h"
+#include "date_proposal.h"
 #include "dates.h"
 #include "file_name_rule.h"
+#include "more_dates.h"
 #include "normalise.h"
 #include "pdf_text.h"
 #include "platform/errors.h"
+#include "registration_number.h"
 #include "vendor.h"
 
 #include <algorithm>
@@ -26,8 +29,9 @@ bool isBlank(const QString& text) {
                        [](QChar c) { return isTrimmedSpace(c.unicode()); });
 }
 
-// The no-text test and the candidates for a text already normalised and repaired.
-ReceiptReading analyseNormalised(QString normalised) {
+// The no-text test, the candidates and the proposals for a text already normalised and
+// repaired.
+ReceiptReading analyseNormalised(QString normalised, const ReadingOptions& options) {
     ReceiptReading reading;
     reading.text = std::move(normalised);
     if (isBlank(reading.text)) {
@@ -38,6 +42,13 @@ ReceiptReading analyseNormalised(QString normalised) {
     reading.dates = extractDates(reading.text);
     reading.amounts = extractAmounts(reading.text);
     reading.vendor = detectVendor(reading.text);
+    reading.moreDates = extractMoreDates(reading.text, reading.dates);
+    reading.proposedDate = proposedDate(reading.dates + reading.moreDates, options.today);
+    reading.proposedAmount = reading.amounts.value(0);
+    reading.vendors = vendorCandidates(reading.text, reading.vendor,
+                                       options.inferVendor ? &options.learned : nullptr);
+    reading.proposedVendor = reading.vendors.isEmpty() ? QString() : reading.vendors[0].name;
+    reading.registrationNumbers = registrationNumbers(reading.text);
     reading.state = ReadState::Read;
     reading.shownText = reading.text;
     return reading;
@@ -64,11 +75,12 @@ QString noTextNotice() {
         "入力後は通常どおりリネーム・保存できます。");
 }
 
-ReceiptReading analyseText(const QString& extracted) {
-    return analyseNormalised(normaliseReceiptText(extracted));
+ReceiptReading analyseText(const QString& extracted, const ReadingOptions& options) {
+    return analyseNormalised(normaliseReceiptText(extracted), options);
 }
 
-ReceiptReading readReceiptFile(const QString& path, const QString& password) {
+ReceiptReading readReceiptFile(const QString& path, const QString& password,
+                               const ReadingOptions& options) {
     try {
         // The file's bytes are freed once the pages are read, and the raw text once it is
         // normalised: a large document is held in memory about twice at most.
@@ -77,7 +89,7 @@ ReceiptReading readReceiptFile(const QString& path, const QString& password) {
             const QString extracted = extractPdfText(readWholeFile(path), password);
             normalised = normaliseReceiptText(extracted);
         }
-        return analyseNormalised(std::move(normalised));
+        return analyseNormalised(std::move(normalised), options);
     } catch (const std::exception& error) {
         ReceiptReading failed;
         failed.state = ReadState::Failed;

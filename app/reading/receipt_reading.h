@@ -2,6 +2,9 @@
 // Reading one receipt: from a PDF file (or an already extracted text) to the text shown and
 // the proposals. Pure and thread-safe: the app runs it on a worker thread.
 
+#include "reading/vendor_candidates.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +15,16 @@ enum class ReadState { Read, NoText, Failed, Rejected };
 // Where the text came from: the PDF's text layer, or OCR of its page images.
 enum class TextSource { Text, Ocr };
 
+// What the analysis needs besides the text.
+struct ReadingOptions {
+    // The day a plausible date may be at most a year after.
+    QDate today = QDate::currentDate();
+    // Guess the vendor from the document (learned registration numbers, the issuer); off,
+    // the vendor table alone proposes one.
+    bool inferVendor = true;
+    LearnedVendors learned;
+};
+
 struct ReceiptReading {
     ReadState state = ReadState::Failed;
     // Read: the normalised, repaired text; NoText: the no-text notice; Failed and Rejected:
@@ -21,7 +34,17 @@ struct ReceiptReading {
     QString text;
     QStringList dates;    // empty unless Read
     QStringList amounts;  // empty unless Read
-    QString vendor;       // "" unless Read
+    QString vendor;       // the vendor table's match; "" unless Read
+    // Dates of further forms (blanks between the parts, 元年, "2024.03.15"), after `dates`.
+    QStringList moreDates;
+    // What the form proposes: the first plausible date of `dates` then `moreDates` (else the
+    // first of them), the first amount, and the first vendor candidate.
+    QString proposedDate;
+    QString proposedAmount;
+    QString proposedVendor;
+    QList<VendorCandidate> vendors;
+    // The registration numbers in the text, for learning which vendor they belong to.
+    QStringList registrationNumbers;
     // Failed because the document needs a password: none was given or the given one does
     // not open it. shownText is the same for both; the caller decides whether to ask.
     bool passwordRequired = false;
@@ -42,14 +65,15 @@ QString failureText(const QString& error);
 QString noTextNotice();
 
 // Normalises and repairs the extracted buffer (every page's text followed by "\n"), applies
-// the no-text test and runs the three extractors: state Read or NoText.
-ReceiptReading analyseText(const QString& extracted);
+// the no-text test, runs the extractors and makes the proposals: state Read or NoText.
+ReceiptReading analyseText(const QString& extracted, const ReadingOptions& options = {});
 
 // Reads the file at `path` whole, extracts every page's text through the PDF engine and
 // analyses it: state Read, NoText or Failed (with the file system's or the engine's message).
 // `password` opens an encrypted document (empty: none); it is kept nowhere, not even in the
-// result. Does not test the extension. To run it through QtConcurrent::run, pass both
-// arguments (a pointer to this function takes two).
-ReceiptReading readReceiptFile(const QString& path, const QString& password = QString());
+// result. Does not test the extension. To run it through QtConcurrent::run, pass every
+// argument (a pointer to this function takes three).
+ReceiptReading readReceiptFile(const QString& path, const QString& password = QString(),
+                               const ReadingOptions& options = {});
 
 }  // namespace quillory::reading

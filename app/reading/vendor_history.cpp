@@ -86,4 +86,28 @@ void recordVendorUse(VendorHistoryMap& history, const QString& name,
     }
 }
 
+std::optional<VendorHistory> findVendorRecord(const VendorHistoryMap& history,
+                                              const QString& name) {
+    const auto it = std::find_if(history.cbegin(), history.cend(),
+                                 [&](const auto& entry) { return entry.first == name; });
+    if (it == history.cend()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void restoreVendorRecord(VendorHistoryMap& history, const QString& name,
+                         const std::optional<VendorHistory>& previous) {
+    const auto it = std::find_if(history.begin(), history.end(),
+                                 [&](const auto& entry) { return entry.first == name; });
+    if (it == history.end()) {
+        return;
+    }
+    if (previous) {
+        it->second = *previous;
+    } else {
+        history.erase(it);
+    }
+}
+
 }  // namespace quillory::reading

@@ -37,4 +37,12 @@ std::optional<VendorHistoryMap> decodeVendorHistory(const QString& text);
 void recordVendorUse(VendorHistoryMap& history, const QString& name,
                      const platform::LocalDateTime& now);
 
+// The record of `name`, or nullopt when the history has none.
+std::optional<VendorHistory> findVendorRecord(const VendorHistoryMap& history, const QString& name);
+
+// Takes back the last use of `name`: its record becomes `previous` again, or its entry goes
+// when it had none before.
+void restoreVendorRecord(VendorHistoryMap& history, const QString& name,
+                         const std::optional<VendorHistory>& previous);
+
 }  // namespace quillory::reading

@@ -1,5 +1,6 @@
 #include "app_bar.h"
 
+#include "queue_list_popup.h"
 #include "receipt_screen_state.h"
 #include "ui/colors.h"
 #include "ui/icons.h"
@@ -40,16 +41,54 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     settings_->setFixedSize(40, 40);
     settings_->setToolTip(QStringLiteral("設定"));
     settings_->setCursor(Qt::PointingHandCursor);
+    // The batch: how many wait (a click lists them) and a way past the one on screen.
+    queue_ = new QToolButton(this);
+    queue_->setObjectName(QStringLiteral("queueCount"));
+    queue_->setCursor(Qt::PointingHandCursor);
+    queue_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    queue_->setToolTip(QStringLiteral("待っているPDF"));
+    queue_->setMinimumHeight(40);
+    skip_ = new QToolButton(this);
+    skip_->setObjectName(QStringLiteral("skip"));
+    skip_->setText(QStringLiteral("スキップ"));
+    skip_->setToolTip(QStringLiteral("Alt+→"));
+    skip_->setCursor(Qt::PointingHandCursor);
+    skip_->setMinimumHeight(40);
+    for (QToolButton* button : {queue_, skip_}) {
+        button->setStyleSheet(QStringLiteral("QToolButton { padding: 0 12px; color: %1; }")
+                                  .arg(ui::css(ui::Role::OnSurface)));
+    }
+    queueList_ = new QueueListPopup(this);
     row->addWidget(title_);
     row->addStretch(1);
+    row->addWidget(queue_);
+    row->addWidget(skip_);
     row->addWidget(preview_);
     row->addWidget(settings_);
     connect(preview_, &QToolButton::clicked, this, [this] { state_.togglePreview(); });
     connect(settings_, &QToolButton::clicked, this, [this] { state_.openSettings(); });
+    connect(skip_, &QToolButton::clicked, this, [this] { state_.skip(); });
+    connect(queue_, &QToolButton::clicked, this, [this] {
+        queueList_->show(state_.waitingReceipts());
+        queueList_->popUpBelow(queue_);
+    });
+    connect(queueList_, &QueueListPopup::removeRequested, this,
+            [this](const QString& path) { state_.removeFromQueue(path); });
     refresh();
 }
 
 void AppBar::refresh() {
+    const qsizetype waiting = state_.waitingReceipts().size();
+    queue_->setText(QStringLiteral("残り %1 件").arg(waiting));
+    queue_->setVisible(waiting > 0);
+    skip_->setVisible(waiting > 0);
+    if (queueList_->isVisible()) {
+        if (waiting > 0) {
+            queueList_->show(state_.waitingReceipts());
+        } else {
+            queueList_->hide();
+        }
+    }
     title_->setText(appBarTitle(state_.appVersion()));
     preview_->setVisible(!state_.currentFilePath().isEmpty());
     const bool shown = state_.preview().isWanted();

@@ -8,6 +8,7 @@ class QToolButton;
 
 namespace quillory::screen {
 
+class QueueListPopup;
 class ReceiptScreenState;
 
 // "Quillory v" followed by the version before its first "+".
@@ -22,12 +23,19 @@ public:
     QLabel* title() const { return title_; }
     QToolButton* previewToggle() const { return preview_; }
     QToolButton* settingsButton() const { return settings_; }
+    // "残り N 件", which opens the list of the waiting receipts, and "スキップ".
+    QToolButton* queueButton() const { return queue_; }
+    QToolButton* skipButton() const { return skip_; }
+    QueueListPopup* queueList() const { return queueList_; }
 
 private:
     ReceiptScreenState& state_;
     QLabel* title_;
     QToolButton* preview_;
     QToolButton* settings_;
+    QToolButton* queue_;
+    QToolButton* skip_;
+    QueueListPopup* queueList_;
 };
 
 }  // namespace quillory::screen

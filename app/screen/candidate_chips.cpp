@@ -41,22 +41,27 @@ CandidateChips::CandidateChips(QWidget* parent) : QWidget(parent) {
     more_->setAutoDefault(false);
     more_->setFixedHeight(CandidateChip::kHeight);
     more_->setStyleSheet(
-        QStringLiteral("#moreCandidates { border: 1.5px dashed %2; border-radius: 17px;"
+        QStringLiteral("#moreCandidates { border: 1.5px dashed %2; border-radius: 15px;"
                        " padding: 0 14px; color: %1; background: transparent; }"
                        " #moreCandidates:hover, #moreCandidates:focus { background: %3; }")
             .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::Outline),
                  ui::css(ui::Role::ChipFill)));
     more_->hide();
     connect(more_, &QPushButton::clicked, this, &CandidateChips::openRest);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The rows follow the width they are given; the minimum is one row whatever the width, so
+    // that a scroll bar appearing (and narrowing the form) can't change what the form needs and
+    // make the bar go again.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-void CandidateChips::show(const QStringList& candidates, const QString& selected) {
-    if (candidates != candidates_) {
+void CandidateChips::show(const QStringList& candidates, const QString& selected,
+                          const QStringList& muted) {
+    if (candidates != candidates_ || muted != muted_) {
         candidates_ = candidates;
         selected_ = selected;
+        muted_ = muted;
         rebuild();
         return;
     }
@@ -95,6 +100,10 @@ void CandidateChips::rebuild() {
     shownCount_ = fittingCount(width());
     for (const QString& candidate : candidates_.first(shownCount_)) {
         auto* chip = new CandidateChip(candidate == selected_, candidate, this);
+        if (muted_.contains(candidate)) {
+            chip->setMuted(true);
+            chip->setToolTip(QStringLiteral("存在しない日付"));
+        }
         connect(chip, &QAbstractButton::clicked, this,
                 [this, candidate] { Q_EMIT chosen(candidate); });
         flow_->addWidget(chip);
@@ -127,7 +136,10 @@ int CandidateChips::heightForWidth(int width) const {
 }
 
 QSize CandidateChips::sizeHint() const {
-    return {width() > 0 ? width() : 300, heightForWidth(width() > 0 ? width() : 300)};
+    // The width the chips would like is whatever they get: a hint that followed the current
+    // width would feed back into the scroll area's decision to show its bar.
+    const int width = this->width() > 0 ? this->width() : 300;
+    return {0, heightForWidth(width)};
 }
 
 QSize CandidateChips::minimumSizeHint() const {

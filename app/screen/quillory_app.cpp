@@ -1,5 +1,6 @@
 #include "quillory_app.h"
 
+#include "learned_vendors_section.h"
 #include "receipt_screen.h"
 #include "switches_section.h"
 #include "ui/app_palette.h"
@@ -49,6 +50,8 @@ void QuilloryApp::openSettings() {
     auto* page = new vendors::SettingsScreen(services, pages_);
     page->addSection(QStringLiteral("📄 読み取り"),
                      new SwitchesSection(*platform_.preferences, appSwitches()));
+    page->addSection(QStringLiteral("🧾 登録番号から覚えた取引先"),
+                     new LearnedVendorsSection(*platform_.preferences));
     pages_->addWidget(page);
     pages_->setCurrentWidget(page);
     QPointer<QWidget> guard(page);

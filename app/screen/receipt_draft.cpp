@@ -33,6 +33,7 @@ bool ReceiptDraft::canConfirm() const {
 void ReceiptDraft::clear() {
     dateCandidates_.clear();
     amountCandidates_.clear();
+    vendorCandidates_.clear();
     date_.clear();
     amount_.clear();
     vendor_.clear();
@@ -43,11 +44,15 @@ void ReceiptDraft::clear() {
 }
 
 void ReceiptDraft::propose(const reading::ReceiptReading& reading) {
-    dateCandidates_ = reading.dates;
+    dateCandidates_ = reading.dates + reading.moreDates;
     amountCandidates_ = reading.amounts;
-    date_ = reading.dates.value(0);
-    amount_ = reading.amounts.value(0);
-    vendor_ = reading.vendor;
+    vendorCandidates_.clear();
+    for (const reading::VendorCandidate& candidate : reading.vendors) {
+        vendorCandidates_.append(candidate.name);
+    }
+    date_ = reading.proposedDate;
+    amount_ = reading.proposedAmount;
+    vendor_ = reading.proposedVendor;
     vendorField_.setText(vendor_);
     dateField_.setText(date_);
     amountField_.setText(amount_);

@@ -14,6 +14,8 @@ class ReceiptDraft {
 public:
     const QStringList& dateCandidates() const { return dateCandidates_; }
     const QStringList& amountCandidates() const { return amountCandidates_; }
+    // The vendors the document suggests, best first.
+    const QStringList& vendorCandidates() const { return vendorCandidates_; }
     const QString& date() const { return date_; }
     const QString& amount() const { return amount_; }
     const QString& vendor() const { return vendor_; }
@@ -38,7 +40,8 @@ public:
 
     // Empties candidates, values and fields.
     void clear();
-    // The candidates of a read receipt, with the first of each and the vendor proposed.
+    // The candidates of a read receipt (the further date forms after the others) with the
+    // reading's proposals in the fields.
     void propose(const reading::ReceiptReading& reading);
 
     // A chip or a list entry chosen: value and field take it.
@@ -58,6 +61,7 @@ public:
 private:
     QStringList dateCandidates_;
     QStringList amountCandidates_;
+    QStringList vendorCandidates_;
     QString date_;
     QString amount_;
     QString vendor_;

@@ -2,6 +2,7 @@
 
 #include "candidate_chip.h"
 #include "candidate_chips.h"
+#include "reading/date_proposal.h"
 #include "receipt_screen_state.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
@@ -117,7 +118,7 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
                       .arg(ui::css(ui::Role::FormContainer), ui::css(ui::Role::FormOutline)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 10, 14, 12);
-    column->setSpacing(5);
+    column->setSpacing(4);
 
     dateHeading_ = heading(this);
     dateChips_ = new CandidateChips(this);
@@ -134,6 +135,7 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     vendorHeading_ = heading(this);
     vendor_ = field(this, false);
     vendorHint_ = hint(this);
+    vendorChips_ = new CandidateChips(this);
     pick_ = new QPushButton(QStringLiteral("候補"), this);
     pick_->setIcon(ui::icon(ui::Icon::Search, ui::color(ui::Role::Primary)));
     pick_->setCursor(Qt::PointingHandCursor);
@@ -179,22 +181,23 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     column->addWidget(dateChips_);
     column->addWidget(date_);
     column->addWidget(dateHint_);
-    column->addSpacing(4);
+    column->addSpacing(2);
     column->addWidget(amountHeading_);
     column->addWidget(amountChips_);
     column->addWidget(amount_);
     column->addWidget(amountHint_);
-    column->addSpacing(4);
+    column->addSpacing(2);
     column->addWidget(vendorHeading_);
     auto* vendorRow = new QHBoxLayout;
     vendorRow->addWidget(vendor_, 1);
     vendorRow->addWidget(pick_);
     column->addLayout(vendorRow);
     column->addWidget(vendorHint_);
-    column->addSpacing(4);
+    column->addWidget(vendorChips_);
+    column->addSpacing(2);
     column->addWidget(memoHeading);
     column->addWidget(memo_);
-    column->addSpacing(8);
+    column->addSpacing(6);
     column->addWidget(confirm_);
 
     bind(date_, state_.draft().dateField(), &ReceiptScreenState::typeDate);
@@ -208,6 +211,9 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
             [this](const QString& amount) { state_.selectAmount(amount); });
     connect(dateChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
     connect(amountChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
+    connect(vendorChips_, &CandidateChips::chosen, this,
+            [this](const QString& vendor) { state_.selectVendor(vendor); });
+    connect(vendorChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
     connect(confirm_, &QPushButton::clicked, this, [this] {
         if (state_.draft().canConfirm()) {
             state_.confirm();
@@ -220,6 +226,7 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
 void ReceiptForm::setChipRows(int rows) {
     dateChips_->setMaxRows(rows);
     amountChips_->setMaxRows(rows);
+    vendorChips_->setMaxRows(rows);
 }
 
 void ReceiptForm::setTabAnchor(QWidget* before) {
@@ -228,12 +235,14 @@ void ReceiptForm::setTabAnchor(QWidget* before) {
 }
 
 void ReceiptForm::updateTabOrder() {
-    // Chips are made after the fields, so without this Tab would skip them: each list of
-    // chips comes right before its field.
+    // Chips are made after the fields, so without this Tab would skip them: the date and
+    // amount chips come right before their fields, the vendor chips under the vendor's row.
     QList<QWidget*> order = dateChips_->focusOrder();
     order << date_;
     order << amountChips_->focusOrder();
-    order << amount_ << vendor_ << pick_ << memo_ << confirm_;
+    order << amount_ << vendor_ << pick_;
+    order << vendorChips_->focusOrder();
+    order << memo_ << confirm_;
     if (tabAnchor_ != nullptr) {
         order.prepend(tabAnchor_);
     }
@@ -283,8 +292,16 @@ void ReceiptForm::refresh() {
     showHint(amountHint_, amountProblem);
     showHint(vendorHint_, vendorProblem);
 
-    dateChips_->show(draft.dateCandidates(), date);
     amountChips_->show(draft.amountCandidates(), amount);
+    vendorChips_->show(draft.vendorCandidates(), vendor);
+    // A date chip that names no day that exists is drawn faint.
+    QStringList impossibleDates;
+    for (const QString& candidate : draft.dateCandidates()) {
+        if (!reading::isRealDate(candidate)) {
+            impossibleDates.append(candidate);
+        }
+    }
+    dateChips_->show(draft.dateCandidates(), date, impossibleDates);
     confirm_->setEnabled(draft.canConfirm());
 }
 

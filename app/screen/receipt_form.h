@@ -43,6 +43,7 @@ public:
     QLabel* vendorHeadingLabel() const { return vendorHeading_; }
     CandidateChips* dateChips() const { return dateChips_; }
     CandidateChips* amountChips() const { return amountChips_; }
+    CandidateChips* vendorChips() const { return vendorChips_; }
     // The hints under the fields, shown while a value can't go into a file name.
     QLabel* dateHintLabel() const { return dateHint_; }
     QLabel* amountHintLabel() const { return amountHint_; }
@@ -69,6 +70,7 @@ private:
     QLineEdit* vendor_;
     QPushButton* pick_;
     QLabel* vendorHint_;
+    CandidateChips* vendorChips_;
     QLineEdit* memo_;
     QPushButton* confirm_;
     QWidget* tabAnchor_ = nullptr;

@@ -63,7 +63,7 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     auto* formColumn = new QWidget;
     auto* column = new QVBoxLayout(formColumn);
     column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(10);
+    column->setSpacing(8);
     saveFolderRow_ = new SaveFolderRow(*state_, formColumn);
     pickButton_ = new QPushButton(QStringLiteral("PDFを選択して読み込む"), formColumn);
     pickButton_->setIcon(ui::icon(ui::Icon::FileOpen, ui::color(ui::Role::OnPrimary)));
@@ -78,10 +78,28 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
                        " QPushButton:hover:!disabled { background: %2; }")
             .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
                  ui::css(ui::Role::OnPrimary), ui::css(ui::Role::Disabled)));
+    pickFolderButton_ = new QPushButton(QStringLiteral("フォルダから読み込む"), formColumn);
+    pickFolderButton_->setObjectName(QStringLiteral("pickFolder"));
+    pickFolderButton_->setIcon(ui::icon(ui::Icon::Folder, ui::color(ui::Role::Primary)));
+    pickFolderButton_->setIconSize(QSize(18, 18));
+    pickFolderButton_->setMinimumHeight(40);
+    pickFolderButton_->setCursor(Qt::PointingHandCursor);
+    pickFolderButton_->setToolTip(QStringLiteral("フォルダのPDFを順に読み込みます"));
+    pickFolderButton_->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1;"
+                       " border-radius: 8px; padding: 8px 12px; font-size: 14px; }"
+                       " QPushButton:disabled { color: %3; border-color: %3; }"
+                       " QPushButton:hover:!disabled { background: %2; }")
+            .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryContainer),
+                 ui::css(ui::Role::Disabled)));
     proposedName_ = new ProposedNameBox(formColumn);
     form_ = new ReceiptForm(*state_, formColumn);
     column->addWidget(saveFolderRow_);
-    column->addWidget(pickButton_);
+    auto* pickRow = new QHBoxLayout;
+    pickRow->setSpacing(8);
+    pickRow->addWidget(pickButton_, 3);
+    pickRow->addWidget(pickFolderButton_, 2);
+    column->addLayout(pickRow);
     column->addWidget(proposedName_);
     column->addWidget(form_);
     column->addStretch(1);
@@ -117,6 +135,17 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     connect(body_, &DropArea::dragEntered, this, [this] { state_->dragEntered(); });
     connect(body_, &DropArea::dragLeft, this, [this] { state_->dragLeft(); });
     connect(pickButton_, &QPushButton::clicked, this, [this] { state_->pickPdf(); });
+    connect(pickFolderButton_, &QPushButton::clicked, this, [this] { state_->pickFolder(); });
+    auto* skip = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
+    connect(skip, &QShortcut::activated, this, [this] {
+        if (!state_->waitingReceipts().isEmpty()) {
+            state_->skip();
+        }
+    });
+    // Takes back the last filing while nothing newer was filed.
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    undo->setContext(Qt::WindowShortcut);
+    connect(undo, &QShortcut::activated, this, [this] { state_->undo(); });
 
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     connect(open, &QShortcut::activated, this, [this] {
@@ -158,6 +187,7 @@ void ReceiptScreen::refresh() {
     appBar_->refresh();
     saveFolderRow_->refresh();
     pickButton_->setEnabled(!s.isLoading());
+    pickFolderButton_->setEnabled(!s.isLoading());
     proposedName_->show(s.draft().suggestedFileName());
     form_->setVisible(!s.currentFilePath().isEmpty() && !s.isLoading());
     form_->refresh();

@@ -47,6 +47,7 @@ public:
     AppBar* appBar() const { return appBar_; }
     SaveFolderRow* saveFolderRow() const { return saveFolderRow_; }
     QPushButton* pickButton() const { return pickButton_; }
+    QPushButton* pickFolderButton() const { return pickFolderButton_; }
     ProposedNameBox* proposedNameBox() const { return proposedName_; }
     ReceiptForm* form() const { return form_; }
     ExtractedTextArea* extractedTextArea() const { return textArea_; }
@@ -87,6 +88,7 @@ private:
     QFrame* divider_;
     SaveFolderRow* saveFolderRow_;
     QPushButton* pickButton_;
+    QPushButton* pickFolderButton_;
     ProposedNameBox* proposedName_;
     ReceiptForm* form_;
     ExtractedTextArea* textArea_;

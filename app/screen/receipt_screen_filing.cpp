@@ -1,5 +1,7 @@
 // The save folder, confirming a receipt and showing folders: the screen's side of the filing
 // service: prompts, updates and message bars.
+#include "app_switches.h"
+#include "learned_vendors_store.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "receipt_screen_state.h"
@@ -84,6 +86,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     const filing::ReceiptToFile receipt{currentFilePath_, draft_.suggestedFileName(),
                                         draft_.date()};
     const QString vendor = draft_.vendor();
+    const QStringList numbers = registrationNumbers_;
     platform::logLine(QStringLiteral("=== 確定 ==="));
     platform::logLine(QStringLiteral("日付: ") + receipt.date);
     platform::logLine(QStringLiteral("金額: ") + draft_.amount());
@@ -105,7 +108,11 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     // values were taken above: a receipt read while this one is filed does not steer it.
     const quint64 generation = intakeGeneration_;
     currentFilePath_.clear();
+    onScreen_.clear();
+    // A new filing ends what the last one could take back.
+    lastFiling_.reset();
     password_.clear();
+    registrationNumbers_.clear();
     preview_.setDocument(QString(), QString());
     preview_.setWanted(false);
     Q_EMIT changed();
@@ -129,18 +136,110 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     if (!self) {
         co_return;
     }
+    LastFiling done{*filed, vendor, reading::findVendorRecord(vendorHistory_, vendor), {}};
     countVendor(vendor);
+    done.learned = co_await learnVendor(numbers, vendor);
+    if (!self) {
+        co_return;
+    }
+    lastFiling_ = done;
     showSuccess(*filed);
     launch(resetAfterFiling(generation));
+}
+
+QCoro::Task<ReceiptScreenState::LearnedChanges> ReceiptScreenState::learnVendor(QStringList numbers,
+                                                                                QString vendor) {
+    LearnedChanges changes;
+    if (numbers.isEmpty() || vendor.isEmpty()) {
+        co_return changes;
+    }
+    // Only services from here on: they outlive the state.
+    platform::Preferences& preferences = *platform_.preferences;
+    if (!co_await isSwitchedOn(preferences, inferVendorSwitch())) {
+        co_return changes;
+    }
+    reading::LearnedVendors learned = co_await loadLearnedVendors(preferences);
+    for (const QString& number : numbers) {
+        const std::optional<QString> before =
+            learned.contains(number) ? std::optional<QString>(learned.value(number)) : std::nullopt;
+        if (before != vendor) {
+            changes.append({number, before});
+            learned.insert(number, vendor);
+        }
+    }
+    if (!changes.isEmpty()) {
+        co_await saveLearnedVendors(preferences, learned);
+    }
+    co_return changes;
+}
+
+QCoro::Task<void> ReceiptScreenState::forgetLearned(LearnedChanges changes) {
+    if (changes.isEmpty()) {
+        co_return;
+    }
+    platform::Preferences& preferences = *platform_.preferences;
+    reading::LearnedVendors learned = co_await loadLearnedVendors(preferences);
+    for (const auto& [number, before] : changes) {
+        if (before) {
+            learned.insert(number, *before);
+        } else {
+            learned.remove(number);
+        }
+    }
+    co_await saveLearnedVendors(preferences, learned);
+}
+
+void ReceiptScreenState::undo() {
+    if (lastFiling_) {
+        launch(undoLastFiling());
+    }
+}
+
+QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
+    if (!lastFiling_) {
+        co_return;
+    }
+    // Taken now, so a second Ctrl+Z while this one runs does nothing.
+    const LastFiling last = *lastFiling_;
+    lastFiling_.reset();
+    if (ui_ != nullptr) {
+        ui_->hideMessage();
+    }
+    QPointer<ReceiptScreenState> self(this);
+    const filing::FilingService filing = filing_;
+    try {
+        co_await filing.unfileReceipt(last.filed, saveFolder_);
+    } catch (const std::exception& error) {
+        if (self) {
+            // The receipt stays filed, and the last filing can still be taken back.
+            if (!lastFiling_) {
+                lastFiling_ = last;
+            }
+            showError(QStringLiteral("元に戻せませんでした: ") + platform::errorText(error));
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    reading::restoreVendorRecord(vendorHistory_, last.vendor, last.previousRecord);
+    Q_EMIT changed();
+    launch(saveVendorHistory());
+    launch(forgetLearned(last.learned));
+    // The receipt comes back into the form; one read from the batch since waits again.
+    QCoro::Task<void> readAgain = takeInAll({last.filed.source});
+    showPlain(QStringLiteral("元に戻しました: ") + last.filed.shownName, std::chrono::seconds(3));
+    co_await std::move(readAgain);
 }
 
 QCoro::Task<void> ReceiptScreenState::resetAfterFiling(quint64 intakeGeneration) {
     QPointer<ReceiptScreenState> self(this);
     // The filed receipt's values stay on view for two seconds.
     co_await platform_.clock->wait(std::chrono::seconds(2));
-    // A receipt taken in since the confirm is the user's next one: it stays.
+    // A receipt taken in since the confirm is the user's next one: it stays. Otherwise the
+    // next waiting receipt is read, or the screen waits for one.
     if (self && intakeGeneration == intakeGeneration_) {
-        reset();
+        advance();
     }
 }
 
@@ -158,6 +257,12 @@ void ReceiptScreenState::showSuccess(const filing::FiledReceipt& filed) {
     bar.action = [self, subPath] {
         if (self) {
             self->launch(self->openSaveFolder(subPath));
+        }
+    };
+    bar.secondActionLabel = QStringLiteral("元に戻す");
+    bar.secondAction = [self] {
+        if (self) {
+            self->undo();
         }
     };
     bar.duration = std::nullopt;

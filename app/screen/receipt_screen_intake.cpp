@@ -1,26 +1,143 @@
 // Taking a receipt in: the extension test on the UI thread, the read and the analysis in one
 // worker call (again with a password for a protected PDF), and one update with the result.
+#include "app_switches.h"
+#include "learned_vendors_store.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "receipt_screen_state.h"
 #include "receipt_ui.h"
 
 #include <QCoro/QCoroFuture>
+#include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 namespace quillory::screen {
 
+namespace {
+
+// The PDFs directly in `folder`, by name.
+QStringList pdfsInFolder(const QString& folder) {
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (reading::hasPdfExtension(name)) {
+            paths.append(dir.filePath(name));
+        }
+    }
+    return paths;
+}
+
+}  // namespace
+
 void ReceiptScreenState::pickPdf() {
     launch(pickAndTakeIn());
+}
+
+void ReceiptScreenState::pickFolder() {
+    launch(pickFolderAndTakeIn());
 }
 
 void ReceiptScreenState::dropFiles(const QStringList& paths) {
     if (paths.isEmpty()) {
         return;
     }
-    const QString first = paths.first();
-    platform::logLine(QStringLiteral("ドロップされたファイル: ") + first);
-    launch(takeIn(first));
+    for (const QString& path : paths) {
+        platform::logLine(QStringLiteral("ドロップされたファイル: ") + path);
+    }
+    launch(takeInAll(paths));
+}
+
+QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
+    QStringList pdfs;
+    for (const QString& path : paths) {
+        if (reading::hasPdfExtension(path) && !pdfs.contains(path)) {
+            pdfs.append(path);
+        }
+    }
+    const qsizetype others =
+        paths.size() - std::count_if(paths.cbegin(), paths.cend(), [](const QString& path) {
+            return reading::hasPdfExtension(path);
+        });
+    if (pdfs.isEmpty()) {
+        // One file that is no PDF says so where the text would be, as always.
+        if (paths.size() == 1) {
+            co_await takeIn(paths.first());
+        } else {
+            showPlain(QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
+                      std::chrono::seconds(4));
+        }
+        co_return;
+    }
+    // A batch receipt that is superseded before it is filed waits again, after the newcomers.
+    if (!onScreen_.isEmpty() && onScreenQueued_ && !pdfs.contains(onScreen_)) {
+        queue_.putFirst({onScreen_});
+    }
+    queue_.putFirst(pdfs.mid(1));
+    for (const QString& path : pdfs.first(1)) {
+        queue_.remove(path);
+    }
+    onScreenQueued_ = !queue_.isEmpty();
+    // The intake hides the bar showing at its start; the report comes after that.
+    QCoro::Task<void> firstRead = takeIn(pdfs.first());
+    if (others > 0) {
+        showPlain(QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
+                  std::chrono::seconds(4));
+    }
+    co_await std::move(firstRead);
+}
+
+void ReceiptScreenState::skip() {
+    if (onScreen_.isEmpty() && queue_.isEmpty()) {
+        return;
+    }
+    platform::logLine(QStringLiteral("スキップ: ") + onScreen_);
+    onScreen_.clear();
+    // The skipped receipt's read or recognition has nowhere to go: it is dropped and stopped.
+    ++intakeGeneration_;
+    cancelRecognition();
+    loading_ = false;
+    advance();
+}
+
+void ReceiptScreenState::advance() {
+    if (const std::optional<QString> next = queue_.takeNext()) {
+        onScreenQueued_ = true;
+        launch(takeIn(*next));
+    } else {
+        onScreenQueued_ = false;
+        reset();
+    }
+}
+
+void ReceiptScreenState::removeFromQueue(const QString& path) {
+    if (queue_.remove(path)) {
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<void> ReceiptScreenState::pickFolderAndTakeIn() {
+    QPointer<ReceiptScreenState> self(this);
+    std::optional<QString> folder;
+    try {
+        folder = co_await platform_.fileDialogs->chooseFolder();
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("フォルダ選択エラー: ") + platform::errorText(error));
+        co_return;
+    }
+    if (!self || !folder) {
+        co_return;
+    }
+    // The folder is listed on a worker: it may be on a slow disk or a network.
+    const QStringList pdfs = co_await QtConcurrent::run(&pdfsInFolder, *folder);
+    if (!self) {
+        co_return;
+    }
+    if (pdfs.isEmpty()) {
+        showPlain(QStringLiteral("このフォルダにPDFはありません"), std::chrono::seconds(4));
+        co_return;
+    }
+    co_await takeInAll(pdfs);
 }
 
 void ReceiptScreenState::dragEntered() const {
@@ -44,6 +161,7 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
 
     const quint64 generation = ++intakeGeneration_;
     cancelRecognition();
+    onScreen_ = path;
     currentFilePath_ = path;
     password_.clear();
     preview_.setDocument(path, QString());
@@ -58,8 +176,12 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
     QPointer<ReceiptScreenState> self(this);
     // No password on the first read. Built before the await, like the texts further down.
     const QString noPassword;
+    const reading::ReadingOptions options = co_await readingOptions();
+    if (!self || generation != intakeGeneration_) {
+        co_return;
+    }
     reading::ReceiptReading result =
-        co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword);
+        co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword, options);
     // A protected PDF: ask for its password until it opens or the user gives up, who then
     // sees why it could not be read.
     QString password;
@@ -70,7 +192,7 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
         if (!self || generation != intakeGeneration_ || !given) {
             break;
         }
-        result = co_await QtConcurrent::run(&reading::readReceiptFile, path, *given);
+        result = co_await QtConcurrent::run(&reading::readReceiptFile, path, *given, options);
         password = *given;
         wrongBefore = true;
     }
@@ -79,12 +201,25 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
         co_return;
     }
     if (result.state == reading::ReadState::NoText) {
-        result = co_await recogniseScan(std::move(result), path, password, generation);
+        result = co_await recogniseScan(std::move(result), path, password, options, generation);
         if (!self || generation != intakeGeneration_) {
             co_return;
         }
     }
     applyReading(result, result.passwordRequired ? QString() : password);
+}
+
+QCoro::Task<reading::ReadingOptions> ReceiptScreenState::readingOptions() {
+    // Only services from here on: they outlive the state.
+    platform::Preferences& preferences = *platform_.preferences;
+    const platform::LocalDateTime now = platform_.clock->now();
+    reading::ReadingOptions options;
+    options.today = QDate(now.year, now.month, now.day);
+    options.inferVendor = co_await isSwitchedOn(preferences, inferVendorSwitch());
+    if (options.inferVendor) {
+        options.learned = co_await loadLearnedVendors(preferences);
+    }
+    co_return options;
 }
 
 void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
@@ -105,28 +240,30 @@ void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
     // The page is what the user reads the values off, above all when it holds no text.
     preview_.setWanted(result.state == reading::ReadState::Read ||
                        result.state == reading::ReadState::NoText);
+    registrationNumbers_.clear();
     if (result.state == reading::ReadState::Read) {
         draft_.propose(result);
+        registrationNumbers_ = result.registrationNumbers;
     }
     Q_EMIT changed();
 }
 
 QCoro::Task<void> ReceiptScreenState::pickAndTakeIn() {
     QPointer<ReceiptScreenState> self(this);
-    std::optional<QString> chosen;
+    QStringList chosen;
     // Built before the await: g++ 12 cannot keep QStringLiteral temporaries across it.
     const QStringList extensions(QString::fromLatin1("pdf"));
     const QString title = QString::fromUtf8("PDFを選択して読み込む");
     try {
-        chosen = co_await platform_.fileDialogs->openFile(title, extensions);
+        chosen = co_await platform_.fileDialogs->openFiles(title, extensions);
     } catch (const std::exception& error) {
         platform::logLine(QStringLiteral("ファイル選択エラー: ") + platform::errorText(error));
         co_return;
     }
-    if (!self || !chosen || chosen->isEmpty()) {
+    if (!self || chosen.isEmpty()) {
         co_return;
     }
-    co_await takeIn(*chosen);
+    co_await takeInAll(chosen);
 }
 
 }  // namespace quillory::screen

@@ -27,7 +27,8 @@ void ReceiptScreenState::showRecognitionProgress(quint64 generation, int pagesDo
 }
 
 QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
-    reading::ReceiptReading noText, QString path, QString password, quint64 generation) {
+    reading::ReceiptReading noText, QString path, QString password, reading::ReadingOptions options,
+    quint64 generation) {
     // The state goes only when the app closes; its end cancels the recognition.
     QPointer<ReceiptScreenState> self(this);
     const bool wanted = co_await isSwitchedOn(*platform_.preferences, ocrSwitch());
@@ -61,11 +62,15 @@ QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
         }
         co_return noText;
     }
-    if (!self || generation != intakeGeneration_ || recognised.cancelled) {
+    if (recognised.cancelled) {
+        platform::logLine(QStringLiteral("文字認識を中止しました: ") + path);
+        co_return noText;
+    }
+    if (!self || generation != intakeGeneration_) {
         co_return noText;
     }
     reading::ReceiptReading reading =
-        co_await QtConcurrent::run(&readRecognisedText, recognised.text);
+        co_await QtConcurrent::run(&readRecognisedText, recognised.text, options);
     if (reading.state != reading::ReadState::Read) {
         co_return noText;  // the pages hold no text that OCR could find either
     }

@@ -58,7 +58,9 @@ void ReceiptScreenState::reset() {
     textIsRecognised_ = false;
     draft_.clear();
     currentFilePath_.clear();
+    onScreen_.clear();
     password_.clear();
+    registrationNumbers_.clear();
     preview_.setDocument(QString(), QString());
     Q_EMIT changed();
 }
@@ -106,6 +108,11 @@ void ReceiptScreenState::selectDate(const QString& date) {
 
 void ReceiptScreenState::selectAmount(const QString& amount) {
     draft_.selectAmount(amount);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::selectVendor(const QString& vendor) {
+    draft_.selectVendor(vendor);
     Q_EMIT changed();
 }
 

@@ -10,6 +10,7 @@
 #include "reading/receipt_reading.h"
 #include "reading/vendor_history.h"
 #include "receipt_draft.h"
+#include "receipt_queue.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -52,6 +53,10 @@ public:
     const reading::VendorHistoryMap& vendorHistory() const { return vendorHistory_; }
     // The vendor names of the history with their use counts, in the history's order.
     QList<QPair<QString, qint64>> vendorCounts() const;
+    // The receipts waiting after the one on screen.
+    const QStringList& waitingReceipts() const { return queue_.waiting(); }
+    // The last filing can be taken back (until the next one).
+    bool canUndo() const { return lastFiling_.has_value(); }
     // The preview panel's model.
     PreviewPlacement& preview() { return preview_; }
     // The panel is on view: there is a receipt and the user wants it shown.
@@ -59,7 +64,12 @@ public:
 
     // What the user does; each starts its own work and returns at once.
     void pickPdf();
+    void pickFolder();
     void dropFiles(const QStringList& paths);
+    // Leaves the receipt on screen where it is and reads the next waiting one.
+    void skip();
+    void removeFromQueue(const QString& path);
+    void undo();
     void dragEntered() const;
     void dragLeft() const;
     void changeSaveFolder();
@@ -70,6 +80,7 @@ public:
     void openSettings();
     void selectDate(const QString& date);
     void selectAmount(const QString& amount);
+    void selectVendor(const QString& vendor);
     void typeDate(const QString& text, int cursor);
     // A click into the date field: today's date when there are no candidates and it is empty.
     void tapDateField();
@@ -79,7 +90,12 @@ public:
 
     // The same work as coroutines that can be awaited (the operations above start them).
     QCoro::Task<void> takeIn(QString path);
+    // Several files at once (a drop, a multi-selection, a folder): the PDFs among them are
+    // queued and the first is read; the others are reported once.
+    QCoro::Task<void> takeInAll(QStringList paths);
     QCoro::Task<void> pickAndTakeIn();
+    QCoro::Task<void> pickFolderAndTakeIn();
+    QCoro::Task<void> undoLastFiling();
     QCoro::Task<void> loadVendorHistory();
     QCoro::Task<void> loadAppVersion();
     QCoro::Task<void> restoreSaveFolder();
@@ -105,11 +121,22 @@ private:
     void showSuccess(const filing::FiledReceipt& filed);
     void showPlain(const QString& text, std::chrono::milliseconds duration);
     QCoro::Task<void> saveVendorHistory();
+    // Today, and whether and from what the vendor is guessed, for the next read.
+    QCoro::Task<reading::ReadingOptions> readingOptions();
+    // Remembers `vendor` as the vendor of `numbers` when guessing from documents is on.
+    // What the learning changed: each number with the vendor it had before (nullopt: none).
+    using LearnedChanges = QList<QPair<QString, std::optional<QString>>>;
+    QCoro::Task<LearnedChanges> learnVendor(QStringList numbers, QString vendor);
+    QCoro::Task<void> forgetLearned(LearnedChanges changes);
+    // Reads the next waiting receipt, or returns to waiting when none is left.
+    void advance();
     QCoro::Task<void> resetAfterFiling(quint64 intakeGeneration);
     // OCR of a PDF without text (receipt_screen_ocr.cpp): the reading of the recognised text,
     // or `noText` when the switch is off, nothing was found, or it was cancelled or failed.
     QCoro::Task<reading::ReceiptReading> recogniseScan(reading::ReceiptReading noText, QString path,
-                                                       QString password, quint64 generation);
+                                                       QString password,
+                                                       reading::ReadingOptions options,
+                                                       quint64 generation);
     void showRecognitionProgress(quint64 generation, int pagesDone, int pageCount);
     void cancelRecognition();
 
@@ -125,10 +152,25 @@ private:
     // The password that opened the current receipt, kept in memory only while it is shown
     // (the preview opens the file again); never logged or stored.
     QString password_;
+    // The registration numbers of the current receipt: filing it teaches them its vendor.
+    QStringList registrationNumbers_;
     QString appVersion_;
     filing::SaveFolder saveFolder_;
     reading::VendorHistoryMap vendorHistory_;
     PreviewPlacement preview_;
+    ReceiptQueue queue_;
+    // The receipt being handled, read or not (a failed read stays here until it is skipped),
+    // and whether it belongs to a batch: superseded before it is filed, it waits again.
+    QString onScreen_;
+    bool onScreenQueued_ = false;
+    // What the last filing did, to take it back.
+    struct LastFiling {
+        filing::FiledReceipt filed;
+        QString vendor;
+        std::optional<reading::VendorHistory> previousRecord;
+        LearnedChanges learned;
+    };
+    std::optional<LastFiling> lastFiling_;
     // Raised by every intake that passes the extension test; an older read that finishes
     // after a newer one started drops its result.
     quint64 intakeGeneration_ = 0;

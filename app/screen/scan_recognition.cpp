@@ -37,8 +37,9 @@ QFuture<ocr::RecognisedPdf> ScanRecognition::start(const QString& path, const QS
                                  std::move(progress));
 }
 
-reading::ReceiptReading readRecognisedText(const QString& ocrText) {
-    reading::ReceiptReading reading = reading::analyseText(ocr::repairOcrText(ocrText));
+reading::ReceiptReading readRecognisedText(const QString& ocrText,
+                                           const reading::ReadingOptions& options) {
+    reading::ReceiptReading reading = reading::analyseText(ocr::repairOcrText(ocrText), options);
     reading.source = reading::TextSource::Ocr;
     return reading;
 }

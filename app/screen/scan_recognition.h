@@ -39,7 +39,8 @@ private:
 
 // The receipt read from recognised text: the OCR repairs, then the analysis a text layer gets
 // (NFKC, the ditto repair, the extractors); its source is Ocr. Pure: runs on a worker.
-reading::ReceiptReading readRecognisedText(const QString& ocrText);
+reading::ReceiptReading readRecognisedText(const QString& ocrText,
+                                           const reading::ReadingOptions& options = {});
 
 // "文字認識中 {n}/{total} ページ": n is the page being read (the pages done plus one, at most
 // the total); "文字認識中..." while the page count is unknown.

@@ -17,6 +17,9 @@ struct MessageBar {
     QString detail;       // Success only: the smaller second line
     QString actionLabel;  // empty: no action button
     std::function<void()> action;
+    // A second action, shown before the first.
+    QString secondActionLabel;
+    std::function<void()> secondAction;
     // How long the bar stays; nullopt keeps it until it is dismissed or its action is used.
     std::optional<std::chrono::milliseconds> duration = std::chrono::seconds(4);
 };

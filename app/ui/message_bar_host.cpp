@@ -33,15 +33,20 @@ MessageBarHost::MessageBarHost(QWidget* parent) : QFrame(parent) {
     action_ = new QPushButton(this);
     action_->setCursor(Qt::PointingHandCursor);
     action_->setFlat(true);
+    secondAction_ = new QPushButton(this);
+    secondAction_->setCursor(Qt::PointingHandCursor);
+    secondAction_->setFlat(true);
     close_ = new QToolButton(this);
     close_->setIcon(icon(Icon::Close, color(Role::InverseOnSurface)));
     close_->setAutoRaise(true);
     close_->setToolTip(QStringLiteral("閉じる"));
     row->addWidget(icon_, 0, Qt::AlignVCenter);
     row->addLayout(lines, 1);
+    row->addWidget(secondAction_, 0, Qt::AlignVCenter);
     row->addWidget(action_, 0, Qt::AlignVCenter);
     row->addWidget(close_, 0, Qt::AlignVCenter);
-    connect(action_, &QPushButton::clicked, this, &MessageBarHost::runAction);
+    connect(action_, &QPushButton::clicked, this, [this] { runAction(bar_.action); });
+    connect(secondAction_, &QPushButton::clicked, this, [this] { runAction(bar_.secondAction); });
     connect(close_, &QToolButton::clicked, this, &MessageBarHost::dismiss);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &MessageBarHost::dismiss);
@@ -90,6 +95,8 @@ void MessageBarHost::show(MessageBar bar) {
     detail_->setVisible(!bar_.detail.isEmpty());
     action_->setText(bar_.actionLabel);
     action_->setVisible(!bar_.actionLabel.isEmpty());
+    secondAction_->setText(bar_.secondActionLabel);
+    secondAction_->setVisible(!bar_.secondActionLabel.isEmpty());
     // A bar that stays until dismissed needs a way to dismiss it.
     close_->setVisible(!bar_.duration.has_value());
     if (bar_.duration) {
@@ -115,8 +122,9 @@ QString MessageBarHost::detail() const {
     return detail_->text();
 }
 
-void MessageBarHost::runAction() {
-    const auto action = bar_.action;
+void MessageBarHost::runAction(const std::function<void()>& chosen) {
+    // A copy: dismissing may let a new bar replace this one while the action runs.
+    const auto action = chosen;
     dismiss();
     if (action) {
         action();

@@ -27,19 +27,21 @@ public:
     MessageBar::Kind kind() const { return bar_.kind; }
     bool isShowing() const { return isVisible(); }
     QPushButton* actionButton() const { return action_; }
+    QPushButton* secondActionButton() const { return secondAction_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
-    void runAction();
+    void runAction(const std::function<void()>& action);
 
     MessageBar bar_;
     QLabel* icon_ = nullptr;
     QLabel* text_ = nullptr;
     QLabel* detail_ = nullptr;
     QPushButton* action_ = nullptr;
+    QPushButton* secondAction_ = nullptr;
     QToolButton* close_ = nullptr;
     QTimer timer_;
 };

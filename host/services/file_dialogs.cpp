@@ -9,15 +9,19 @@ namespace quillory::host {
 
 namespace {
 
-// Shows `dialog` window-modally and completes with the path it accepted, or nullopt. The
-// dialog is deleted here whatever happens, unless its parent window deleted it first.
-QCoro::Task<std::optional<QString>> runDialog(QPointer<QFileDialog> dialog) {
+// Shows `dialog` window-modally and completes with the paths it accepted, or none. The dialog
+// is deleted here whatever happens, unless its parent window deleted it first.
+QCoro::Task<QStringList> runDialog(QPointer<QFileDialog> dialog) {
     const auto cleanup = qScopeGuard([dialog] { delete dialog.data(); });
     const int result = co_await ui::openAndWait(dialog.data());
     if (dialog.isNull() || result != QDialog::Accepted) {
-        co_return std::nullopt;
+        co_return QStringList();
     }
-    const QStringList chosen = dialog->selectedFiles();
+    co_return dialog->selectedFiles();
+}
+
+QCoro::Task<std::optional<QString>> runSingleDialog(QPointer<QFileDialog> dialog) {
+    const QStringList chosen = co_await runDialog(dialog);
     if (chosen.isEmpty()) {
         co_return std::nullopt;
     }
@@ -47,6 +51,16 @@ QCoro::Task<std::optional<QString>> FileDialogs::openFile(QString title, QString
     if (!extensions.isEmpty()) {
         dialog->setNameFilter(nameFilterFor(extensions));
     }
+    co_return co_await runSingleDialog(dialog);
+}
+
+QCoro::Task<QStringList> FileDialogs::openFiles(QString title, QStringList extensions) {
+    QPointer<QFileDialog> dialog = new QFileDialog(window_.data(), title);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    if (!extensions.isEmpty()) {
+        dialog->setNameFilter(nameFilterFor(extensions));
+    }
     co_return co_await runDialog(dialog);
 }
 
@@ -55,7 +69,7 @@ QCoro::Task<std::optional<QString>> FileDialogs::chooseFolder() {
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    co_return co_await runDialog(dialog);
+    co_return co_await runSingleDialog(dialog);
 }
 
 QCoro::Task<std::optional<QString>> FileDialogs::saveFile(QString title, QString proposedName,
@@ -69,7 +83,7 @@ QCoro::Task<std::optional<QString>> FileDialogs::saveFile(QString title, QString
         dialog->setDefaultSuffix(extensions.first());
     }
     dialog->selectFile(proposedName);
-    co_return co_await runDialog(dialog);
+    co_return co_await runSingleDialog(dialog);
 }
 
 }  // namespace quillory::host

@@ -15,6 +15,7 @@ public:
     explicit FileDialogs(QWidget* window);
 
     QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override;
+    QCoro::Task<QStringList> openFiles(QString title, QStringList extensions) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName,
                                                  QStringList extensions) override;

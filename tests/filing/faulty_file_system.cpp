@@ -141,6 +141,10 @@ void FaultyFileSystem::removeFile(const QString& path) {
     real_->removeFile(path);
 }
 
+void FaultyFileSystem::removeEmptyFolder(const QString& path) {
+    real_->removeEmptyFolder(path);
+}
+
 qint64 FaultyFileSystem::fileSize(const QString& path) const {
     return real_->fileSize(path);
 }

@@ -235,11 +235,12 @@ TEST_F(ReadReceiptFileTest, workerThreadWithoutEventLoop_readsLikeTheCallingThre
     const QString locked = path(QStringLiteral("locked.pdf"));
     test::writeEncryptedPdf(file, locked, QStringLiteral("secret"));
 
-    // The app's form: a pointer to the function takes the password as a second argument.
-    QFuture<ReceiptReading> text = QtConcurrent::run(readReceiptFile, file, QString());
-    QFuture<ReceiptReading> none = QtConcurrent::run(readReceiptFile, blank, QString());
+    // The app's form: a pointer to the function takes the password and the options too.
+    const ReadingOptions options;
+    QFuture<ReceiptReading> text = QtConcurrent::run(readReceiptFile, file, QString(), options);
+    QFuture<ReceiptReading> none = QtConcurrent::run(readReceiptFile, blank, QString(), options);
     QFuture<ReceiptReading> unlocked =
-        QtConcurrent::run(readReceiptFile, locked, QStringLiteral("secret"));
+        QtConcurrent::run(readReceiptFile, locked, QStringLiteral("secret"), options);
 
     EXPECT_EQ(text.result().state, ReadState::Read);
     EXPECT_EQ(text.result().text, kReceiptText);

@@ -31,6 +31,12 @@ reading::ReceiptReading readText(const QString& text) {
     reading.dates = {QStringLiteral("20240305")};
     reading.amounts = {QStringLiteral("1234"), QStringLiteral("980")};
     reading.vendor = QStringLiteral("楽天");
+    reading.moreDates = {QStringLiteral("20240306")};
+    reading.proposedDate = QStringLiteral("20240305");
+    reading.proposedAmount = QStringLiteral("1234");
+    reading.proposedVendor = QStringLiteral("楽天");
+    reading.vendors = {{QStringLiteral("楽天"), reading::VendorCandidate::Source::Table},
+                       {QStringLiteral("株式会社\"A\""), reading::VendorCandidate::Source::Issuer}};
     return reading;
 }
 
@@ -64,7 +70,10 @@ TEST(WriteRecord, texts_areEscapedOnlyWhereJsonNeedsIt) {
         EXPECT_EQ(
             bytes,
             R"({"path":"r.pdf","state":"read","text":)" + row.json +
-                R"(,"dates":["20240305"],"amounts":["1234","980"],"vendor":"楽天","source":"text"})" +
+                R"(,"dates":["20240305"],"amounts":["1234","980"],"vendor":"楽天",)"
+                R"("proposed":{"date":"20240305","amount":"1234","vendor":"楽天"},)"
+                R"("vendors":[{"name":"楽天","from":"table"},)"
+                R"({"name":"株式会社\"A\"","from":"issuer"}],"moreDates":["20240306"],"source":"text"})"
                 "\n");
         EXPECT_TRUE(nlohmann::json::accept(bytes.toStdString()));
     }
@@ -82,15 +91,19 @@ TEST(WriteRecord, statesOtherThanRead_carryNoCandidatesAndErrorOnlyWhenFailed) {
 
     EXPECT_EQ(
         recordBytes(QStringLiteral("n.pdf"), noText),
-        R"({"path":"n.pdf","state":"no-text","text":"\n\n","dates":[],"amounts":[],"vendor":"","source":"text"})"
+        R"({"path":"n.pdf","state":"no-text","text":"\n\n","dates":[],"amounts":[],"vendor":"",)"
+        R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text"})"
         "\n");
-    EXPECT_EQ(
-        recordBytes(QStringLiteral("f.pdf"), failed),
-        R"({"path":"f.pdf","state":"failed","text":"","dates":[],"amounts":[],"vendor":"","source":"text","error":"エラー: PDFを開くにはパスワードが必要です"})"
-        "\n");
+    EXPECT_EQ(recordBytes(QStringLiteral("f.pdf"), failed),
+              R"({"path":"f.pdf","state":"failed","text":"","dates":[],"amounts":[],"vendor":"",)"
+              R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],)"
+              R"("source":"text","error":"エラー: PDFを開くにはパスワードが必要です"})"
+              "\n");
     EXPECT_EQ(
         recordBytes(QStringLiteral("a\"b"), rejected),
-        R"j({"path":"a\"b","state":"rejected","text":"","dates":[],"amounts":[],"vendor":"","source":"text","error":"エラー: PDFファイルではありません (a\"b)"})j"
+        R"j({"path":"a\"b","state":"rejected","text":"","dates":[],"amounts":[],"vendor":"",)j"
+        R"j("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text",)j"
+        R"j("error":"エラー: PDFファイルではありません (a\"b)"})j"
         "\n");
 }
 

@@ -69,10 +69,11 @@ Json withPath(Json record, const QString& path) {
     return record;
 }
 
-const std::vector<std::string> kKeys = {"path",    "state",  "text",  "dates",
-                                        "amounts", "vendor", "source"};
-const std::vector<std::string> kKeysWithError = {"path",    "state",  "text",   "dates",
-                                                 "amounts", "vendor", "source", "error"};
+const std::vector<std::string> kKeys = {"path",   "state",    "text",    "dates",     "amounts",
+                                        "vendor", "proposed", "vendors", "moreDates", "source"};
+const std::vector<std::string> kKeysWithError = {"path",      "state",  "text",     "dates",
+                                                 "amounts",   "vendor", "proposed", "vendors",
+                                                 "moreDates", "source", "error"};
 
 class ScanToolTest : public testing::Test {
 protected:
@@ -113,13 +114,14 @@ TEST_F(ScanToolTest, pdfFiles_giveOneRecordEachInArgumentOrderAsTheIntakeReads) 
     EXPECT_EQ(lines[0]["dates"][0], "20240305");
     EXPECT_EQ(lines[5], lines[0]);
 
-    const QString rejected =
-        QStringLiteral("{\"path\":\"") + image +
-        QStringLiteral(
-            "\",\"state\":\"rejected\",\"text\":\"\",\"dates\":[],"
-            "\"amounts\":[],\"vendor\":\"\",\"source\":\"text\",\"error\":\"エラー: "
-            "PDFファイルではありません (") +
-        image + QStringLiteral(")\"}");
+    const QString rejected = QStringLiteral("{\"path\":\"") + image +
+                             QStringLiteral(
+                                 "\",\"state\":\"rejected\",\"text\":\"\",\"dates\":[],"
+                                 "\"amounts\":[],\"vendor\":\"\",\"proposed\":{\"date\":\"\","
+                                 "\"amount\":\"\",\"vendor\":\"\"},\"vendors\":[],"
+                                 "\"moreDates\":[],\"source\":\"text\",\"error\":\"エラー: "
+                                 "PDFファイルではありません (") +
+                             image + QStringLiteral(")\"}");
     EXPECT_EQ(run.out.split('\n').value(1), rejected.toUtf8());
 
     // Without text, then recognised: blank pages give no text either.
@@ -199,6 +201,8 @@ TEST_F(ScanToolTest, scannedPdfs_areRecognisedOnTwoJobsAndKeepArgumentOrder) {
         EXPECT_EQ(line["source"], "ocr");
         EXPECT_EQ(line["dates"][0], "20240115");
         EXPECT_EQ(line["amounts"][0], "12345");
+        EXPECT_EQ(line["proposed"]["date"], "20240115");
+        EXPECT_EQ(line["proposed"]["amount"], "12345");
         // The repaired text: the date without blanks, the yen sign restored.
         EXPECT_NE(line["text"].get<std::string>().find("2024年1月15日"), std::string::npos);
         EXPECT_NE(line["text"].get<std::string>().find("¥12,345"), std::string::npos);
@@ -247,6 +251,51 @@ TEST_F(ScanToolTest, missingLanguage_failsTheScanWithTheClearError) {
     EXPECT_NE(error.find("tesseract-ocr-jpn"), std::string::npos);
 }
 
+TEST_F(ScanToolTest, proposals_andTheLearnedVendorsFromAFile) {
+    const QString invoice = path(QStringLiteral("invoice.txt"));
+    test::writeFileBytes(invoice, QStringLiteral("請求書\n株式会社テスト商事 御中\n"
+                                                 "株式会社オフビートワークス\n"
+                                                 "TEL 0256-46-8944\n登録番号 T8-1100-0101-6860\n"
+                                                 "請求日 令和 8年 4月 8日\nご請求金額 ¥110,000\n")
+                                      .toUtf8());
+    const QString learned = path(QStringLiteral("learned.json"));
+    test::writeFileBytes(learned, QByteArrayLiteral(R"({"T8110001016860":"オフビート"})"));
+
+    const ScanRun plain = runScan({QStringLiteral("--text"), invoice});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    Json line = records(plain.out).at(0);
+    // The first extractor's lists stay as they are; the further forms come apart.
+    EXPECT_EQ(line["dates"], std::vector<std::string>{"02564689"});
+    EXPECT_EQ(line["moreDates"], std::vector<std::string>{"20260408"});
+    EXPECT_EQ(line["vendor"], "");
+    EXPECT_EQ(line["proposed"], (Json{{"date", "20260408"},
+                                      {"amount", "110000"},
+                                      {"vendor", "株式会社オフビートワークス"}}));
+    EXPECT_EQ(line["vendors"],
+              Json::parse(R"([{"name":"株式会社オフビートワークス","from":"issuer"}])"));
+
+    const ScanRun taught =
+        runScan({QStringLiteral("--learned"), learned, QStringLiteral("--text"), invoice});
+    ASSERT_EQ(taught.exitCode, 0) << taught.err.toStdString();
+    line = records(taught.out).at(0);
+    EXPECT_EQ(line["proposed"]["vendor"], "オフビート");
+    EXPECT_EQ(line["vendors"],
+              Json::parse(R"([{"name":"オフビート","from":"learned"},)"
+                          R"({"name":"株式会社オフビートワークス","from":"issuer"}])"));
+
+    // A learned file that is not one is bad usage, before any file is read.
+    const QString broken = path(QStringLiteral("broken.json"));
+    test::writeFileBytes(broken, QByteArrayLiteral(R"({"T1":"x"})"));
+    for (const QString& file : {broken, path(QStringLiteral("absent.json"))}) {
+        SCOPED_TRACE(file.toStdString());
+        const ScanRun bad =
+            runScan({QStringLiteral("--learned"), file, QStringLiteral("--text"), invoice});
+        EXPECT_EQ(bad.exitCode, 2);
+        EXPECT_TRUE(bad.out.isEmpty());
+        EXPECT_TRUE(bad.err.contains(file.toUtf8())) << bad.err.toStdString();
+    }
+}
+
 TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
     struct Row {
         const char* name;
@@ -263,6 +312,7 @@ TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
         {"jobs of zero", {QStringLiteral("--jobs"), QStringLiteral("0"), QStringLiteral("a.pdf")}},
         {"jobs not a number",
          {QStringLiteral("--jobs"), QStringLiteral("two"), QStringLiteral("a.pdf")}},
+        {"learned option without its file", {QStringLiteral("a.pdf"), QStringLiteral("--learned")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -270,7 +320,8 @@ TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(
-            "usage: quillory-scan [--text] [--password-file FILE] [--no-ocr] [--jobs N] FILE..."))
+            "usage: quillory-scan [--text] [--password-file FILE] [--learned FILE] [--no-ocr] "
+            "[--jobs N]"))
             << run.err.toStdString();
     }
 }

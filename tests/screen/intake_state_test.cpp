@@ -163,17 +163,22 @@ TEST_F(IntakeState, everyIntake_hidesTheMessageBarFirst) {
     EXPECT_EQ(ui.hides, 1);
 }
 
-TEST_F(IntakeState, drop_takesOnlyTheFirstFileAndLogsIt) {
-    const QString first = path(QStringLiteral("a.txt"));
-    const QString second = textPdf(QStringLiteral("b.pdf"), {QStringLiteral("合計 ¥1")});
+TEST_F(IntakeState, drop_readsTheFirstPdfQueuesTheRestAndReportsTheOthersOnce) {
+    const QString notes = path(QStringLiteral("a.txt"));
+    const QString first = textPdf(QStringLiteral("b.pdf"), {QStringLiteral("合計 ¥1")});
+    const QString second = path(QStringLiteral("c.pdf"));
     testing::internal::CaptureStderr();
-    state.dropFiles({first, second, path(QStringLiteral("c.pdf"))});
+    state.dropFiles({notes, first, second, path(QStringLiteral("d.png"))});
+    ASSERT_TRUE(test::waitUntil([&] { return !state.isLoading(); }));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(state.extractedText(),
-              QStringLiteral("エラー: PDFファイルではありません (") + first + u')');
-    EXPECT_NE(log.find(("ドロップされたファイル: " + first.toStdString() + "\n")),
-              std::string::npos);
-    EXPECT_EQ(log.find("b.pdf"), std::string::npos);
+    EXPECT_EQ(state.currentFilePath(), first);
+    EXPECT_EQ(state.waitingReceipts(), QStringList{second});
+    EXPECT_EQ(ui.lastText(), QStringLiteral("PDFではないファイル 2 件をスキップしました"));
+    // Every dropped file is logged, each on its own line.
+    for (const QString& dropped : {notes, first, second}) {
+        EXPECT_NE(log.find("ドロップされたファイル: " + dropped.toStdString() + "\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(IntakeState, emptyDrop_isIgnored) {

@@ -3,6 +3,7 @@
 #include "fake_platform.h"
 #include "fake_receipt_ui.h"
 #include "filing/posix_file_system.h"
+#include "log_capture.h"
 #include "pdf_fixtures.h"
 #include "reading/receipt_reading.h"
 #include "run_async.h"
@@ -12,7 +13,6 @@
 #include "screen/scan_recognition.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,17 +37,6 @@ protected:
         test::writeScannedReceiptPdf(path(name), pages);
         return path(name);
     }
-    // How long a state here takes to read `scan` whole, for bounds that hold on a busy machine
-    // as well as on a quiet one.
-    qint64 fullReadTime(const QString& scan) {
-        ReceiptScreenState other{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
-        QElapsedTimer clock;
-        clock.start();
-        runAsync(other.takeIn(scan), std::chrono::seconds(60));
-        EXPECT_TRUE(other.textIsRecognised());
-        return clock.elapsed();
-    }
-
     QTemporaryDir dir;
     test::FakePlatform fakes;
     test::FakeReceiptUi ui;
@@ -122,40 +111,101 @@ TEST_F(OcrIntakeState, switchOff_leavesScansUnrecognised) {
     }
 }
 
+// The log says when a recognition ended cancelled rather than with all its pages read.
+QString cancelledLine(const QString& scan) {
+    return QStringLiteral("文字認識を中止しました: ") + scan;
+}
+
 TEST_F(OcrIntakeState, newerReceipt_supersedesAndCancelsTheRecognition) {
     const QString scan = scannedReceipt(QStringLiteral("scan.pdf"), 4);
-    const qint64 full = fullReadTime(scan);
     const QString text = path(QStringLiteral("text.pdf"));
     test::writeTextPdf(text, {QStringLiteral("2024年5月6日 合計 ¥777 Canva")});
+    test::LogCapture log;
     auto first = state->takeIn(scan);
     ASSERT_TRUE(test::waitUntil(
         [&] { return state->extractedText().startsWith(QStringLiteral("文字認識中 ")); },
         std::chrono::seconds(20)));
-    QElapsedTimer clock;
-    clock.start();
     runAsync(state->takeIn(text));
     runAsync(std::move(first), std::chrono::seconds(20));
-    // The cancelled recognition ends far sooner than the four pages would.
-    EXPECT_LT(clock.elapsed(), full / 2) << "a full read takes " << full << " ms";
+    EXPECT_TRUE(test::hasLine(log.take(), cancelledLine(scan)));
     EXPECT_EQ(state->currentFilePath(), text);
     EXPECT_EQ(state->draft().amount(), QStringLiteral("777"));
     EXPECT_FALSE(state->textIsRecognised());
     EXPECT_FALSE(state->isLoading());
 }
 
-TEST_F(OcrIntakeState, closingWhileRecognising_cancelsWithoutWaitingForThePages) {
+TEST_F(OcrIntakeState, closingWhileRecognising_cancelsInsteadOfReadingThePages) {
     const QString scan = scannedReceipt(QStringLiteral("scan.pdf"), 4);
-    const qint64 full = fullReadTime(scan);
-    state->dropFiles({scan});
+    test::LogCapture log;
+    auto intake = state->takeIn(scan);
     ASSERT_TRUE(test::waitUntil(
         [&] { return state->extractedText().startsWith(QStringLiteral("文字認識中 ")); },
         std::chrono::seconds(20)));
-    QElapsedTimer clock;
-    clock.start();
     state.reset();
-    // The workers stop at their next word or page instead of reading the other pages.
-    EXPECT_LT(clock.elapsed(), full / 2) << "a full read takes " << full << " ms";
-    test::pump(std::chrono::milliseconds(100));
+    // The intake, left without its state, still hears how the recognition ended.
+    runAsync(std::move(intake), std::chrono::seconds(20));
+    EXPECT_TRUE(test::hasLine(log.take(), cancelledLine(scan)));
+}
+
+TEST_F(OcrIntakeState, skipWhileRecognising_cancelsItAndReadsTheNextReceipt) {
+    const QString scan = scannedReceipt(QStringLiteral("scan.pdf"), 4);
+    const QString text = path(QStringLiteral("text.pdf"));
+    test::writeTextPdf(text, {QStringLiteral("2024年5月6日 合計 ¥777 Canva")});
+    test::LogCapture log;
+    // Ends with the scan's intake, once its recognition has ended.
+    auto batch = state->takeInAll({scan, text});
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return state->extractedText().startsWith(QStringLiteral("文字認識中 ")); },
+        std::chrono::seconds(20)));
+    state->skip();
+    runAsync(std::move(batch), std::chrono::seconds(20));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return state->currentFilePath() == text && !state->isLoading(); }));
+    EXPECT_TRUE(test::hasLine(log.take(), cancelledLine(scan)));
+    EXPECT_EQ(state->draft().amount(), QStringLiteral("777"));
+    EXPECT_FALSE(state->textIsRecognised());
+}
+
+TEST_F(OcrIntakeState, skipOfTheLastScan_cancelsItAndLeavesTheScreenEmpty) {
+    const QString scan = scannedReceipt(QStringLiteral("scan.pdf"), 4);
+    test::LogCapture log;
+    auto batch = state->takeInAll({scan});
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return state->extractedText().startsWith(QStringLiteral("文字認識中 ")); },
+        std::chrono::seconds(20)));
+    state->skip();
+    EXPECT_FALSE(state->isLoading());
+    EXPECT_TRUE(state->currentFilePath().isEmpty());
+    runAsync(std::move(batch), std::chrono::seconds(20));
+    EXPECT_TRUE(test::hasLine(log.take(), cancelledLine(scan)));
+    // The skipped scan's result never comes back onto the screen.
+    EXPECT_TRUE(state->currentFilePath().isEmpty());
+    EXPECT_EQ(state->extractedText(), QStringLiteral("PDFを読み込んでください"));
+    EXPECT_TRUE(state->draft().amount().isEmpty());
+}
+
+TEST_F(OcrIntakeState, undoOfAFiledScan_recognisesItAgain) {
+    QTemporaryDir saveDir;
+    ASSERT_TRUE(saveDir.isValid());
+    fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
+    runAsync(state->restoreSaveFolder());
+    const QString scan = scannedReceipt(QStringLiteral("scan.pdf"));
+    runAsync(state->takeIn(scan), std::chrono::seconds(30));
+    ASSERT_TRUE(state->textIsRecognised());
+    state->typeVendor(QStringLiteral("テスト文具店"), 6);
+    runAsync(state->confirmAndFile());
+    ASSERT_TRUE(state->canUndo());
+    ASSERT_FALSE(QFile::exists(scan));
+    shown.clear();
+
+    runAsync(state->undoLastFiling(), std::chrono::seconds(30));
+    EXPECT_TRUE(QFile::exists(scan));
+    EXPECT_EQ(state->currentFilePath(), scan);
+    EXPECT_TRUE(state->textIsRecognised());
+    EXPECT_EQ(state->draft().date(), QStringLiteral("20240115"));
+    EXPECT_EQ(state->draft().amount(), QStringLiteral("12345"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("文字認識中 1/1 ページ")))
+        << shown.join(u'|').toStdString();
 }
 
 TEST_F(OcrIntakeState, missingLanguage_showsTheClearErrorAndKeepsTheReceipt) {

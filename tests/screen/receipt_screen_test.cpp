@@ -19,7 +19,9 @@
 #include "screen/candidate_list_popup.h"
 #include "screen/drop_area.h"
 #include "screen/extracted_text_area.h"
+#include "screen/learned_vendors_store.h"
 #include "screen/proposed_name_box.h"
+#include "screen/queue_list_popup.h"
 #include "screen/quillory_app.h"
 #include "screen/receipt_form.h"
 #include "screen/receipt_screen_state.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -372,6 +375,135 @@ TEST_F(ReceiptScreenTest, settingsPage_switchesShowAndStoreTheirPosition) {
     box = openSwitch();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(ReceiptScreenTest, registrationNumber_learnsTheTypedVendorForTheNextReceipt) {
+    pick(receipt(QStringLiteral("first.pdf"),
+                 QStringLiteral("請求書\n登録番号 T8-1100-0101-6860\n2024年3月15日\n合計 ¥1,100")));
+    EXPECT_TRUE(form().vendorField()->text().isEmpty());
+    form().vendorField()->setFocus();
+    typeText(form().vendorField(), QStringLiteral("オフビート"));
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return fakes.preferences->values.value(learnedVendorsKey()) ==
+               QStringLiteral(R"({"T8110001016860":"オフビート"})");
+    }));
+
+    // Another document with the same number, written without separators this time.
+    pick(receipt(
+        QStringLiteral("second.pdf"),
+        QStringLiteral("株式会社オフビートワークス\nT8110001016860\n2024年4月1日\n合計 ¥2,200")));
+    EXPECT_EQ(form().vendorField()->text(), QStringLiteral("オフビート"));
+    EXPECT_EQ(
+        chipLabels(form().vendorChips()),
+        (QStringList{QStringLiteral("オフビート"), QStringLiteral("株式会社オフビートワークス")}));
+    // The issuer's chip puts the issuer into the field.
+    for (CandidateChip* chip : form().vendorChips()->findChildren<CandidateChip*>()) {
+        if (chip->text() == QStringLiteral("株式会社オフビートワークス")) {
+            QTest::mouseClick(chip, Qt::LeftButton);
+        }
+    }
+    EXPECT_EQ(state().draft().vendor(), QStringLiteral("株式会社オフビートワークス"));
+
+    // The settings page lists what was learned and forgets it on request.
+    QTest::mouseClick(page().appBar()->settingsButton(), Qt::LeftButton);
+    auto* settings = qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget());
+    ASSERT_NE(settings, nullptr);
+    QWidget* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = settings->findChild<QWidget*>(QStringLiteral("T8110001016860"));
+        return row != nullptr && row->isVisible();
+    }));
+    auto* forget = row->findChild<QToolButton*>(QStringLiteral("forgetLearned"));
+    ASSERT_NE(forget, nullptr);
+    QTest::mouseClick(forget, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return fakes.preferences->values.value(learnedVendorsKey()) == QStringLiteral("{}");
+    }));
+}
+
+TEST_F(ReceiptScreenTest, guessingSwitchedOff_proposesOnlyTheTableVendorAndLearnsNothing) {
+    fakes.preferences->values[inferVendorSwitch().key] = QStringLiteral("false");
+    pick(receipt(
+        QStringLiteral("off.pdf"),
+        QStringLiteral("株式会社オフビートワークス\nT8110001016860\n2024年4月1日\n合計 ¥2,200")));
+    EXPECT_TRUE(form().vendorField()->text().isEmpty());
+    EXPECT_FALSE(form().vendorChips()->isVisible());
+    form().vendorField()->setFocus();
+    typeText(form().vendorField(), QStringLiteral("オフビート"));
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return QFile::exists(
+            saveDir.filePath(QStringLiteral("2024/04/20240401_2200_オフビート.pdf")));
+    }));
+    test::pump(std::chrono::milliseconds(20));
+    EXPECT_FALSE(fakes.preferences->values.contains(learnedVendorsKey()));
+}
+
+TEST_F(ReceiptScreenTest, folderOfFive_isFiledOneAfterTheOtherWithCtrlEnterOnly) {
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    QDir folder(inbox.filePath(QStringLiteral("month-end")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    for (int day = 1; day <= 5; ++day) {
+        test::writeTextPdf(
+            folder.filePath(QStringLiteral("%1.pdf").arg(day)),
+            {QStringLiteral("2024年4月%1日\n合計 ¥%2\nAmazon.co.jp").arg(day).arg(day * 100)});
+    }
+    fakes.fileDialogs->folderAnswers.push_back(folder.path());
+    QTest::mouseClick(page().pickFolderButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form().isVisible(); }));
+    EXPECT_EQ(page().appBar()->queueButton()->text(), QStringLiteral("残り 4 件"));
+    EXPECT_TRUE(page().appBar()->skipButton()->isVisible());
+
+    for (int day = 1; day <= 5; ++day) {
+        SCOPED_TRACE(day);
+        ASSERT_TRUE(waitUntil([&] {
+            return form().isVisible() && form().confirmButton()->isEnabled() &&
+                   state().draft().amount() == QString::number(day * 100);
+        }));
+        QTest::keyClick(&page(), Qt::Key_Return, Qt::ControlModifier);
+        const QString target = saveDir.filePath(QStringLiteral("2024/04/202404%1_%2_Amazon.pdf")
+                                                    .arg(day, 2, 10, QChar(u'0'))
+                                                    .arg(day * 100));
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(target); }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !form().isVisible(); }));
+    EXPECT_FALSE(page().appBar()->queueButton()->isVisible());
+    EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReceiptScreenTest, queueList_namesTheWaitingFilesAndTakesOneOut) {
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    const QString a = receipt(QStringLiteral("a.pdf"), QStringLiteral("合計 ¥100"));
+    const QString b = receipt(QStringLiteral("b.pdf"), QStringLiteral("合計 ¥200"));
+    const QString c = receipt(QStringLiteral("c.pdf"), QStringLiteral("合計 ¥300"));
+    fakes.fileDialogs->openManyAnswers.push_back({a, b, c});
+    QTest::mouseClick(page().pickButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form().isVisible(); }));
+    QTest::mouseClick(page().appBar()->queueButton(), Qt::LeftButton);
+    QueueListPopup* list = page().appBar()->queueList();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    QStringList names;
+    for (const QLabel* label : list->findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            names << label->text();
+        }
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("b.pdf"), QStringLiteral("c.pdf")}));
+    QToolButton* remove =
+        list->findChildren<QToolButton*>(QStringLiteral("removeFromQueue")).value(0);
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return state().waitingReceipts() == QStringList{c}; }));
+    EXPECT_EQ(page().appBar()->queueButton()->text(), QStringLiteral("残り 1 件"));
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !list->isVisible(); }));
+    // Alt+Right skips to it.
+    QTest::keyClick(&page(), Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return state().currentFilePath() == c && form().isVisible(); }));
+    EXPECT_FALSE(page().appBar()->skipButton()->isVisible());
 }
 
 TEST_F(ReceiptScreenTest, previewToggle_flipsTheFlagAndTooltip) {

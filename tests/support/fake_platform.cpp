@@ -29,6 +29,17 @@ QCoro::Task<std::optional<QString>> FakeFileDialogs::openFile(QString title,
     co_return takeFront(openAnswers, std::optional<QString>{});
 }
 
+QCoro::Task<QStringList> FakeFileDialogs::openFiles(QString title, QStringList extensions) {
+    if (!openManyAnswers.empty()) {
+        ++openCalls;
+        lastOpenTitle = title;
+        lastOpenExtensions = extensions;
+        co_return takeFront(openManyAnswers, QStringList());
+    }
+    const std::optional<QString> one = co_await openFile(title, extensions);
+    co_return one ? QStringList{*one} : QStringList();
+}
+
 QCoro::Task<std::optional<QString>> FakeFileDialogs::chooseFolder() {
     ++folderCalls;
     if (folderError) {

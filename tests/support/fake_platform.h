@@ -20,6 +20,7 @@ class FakeFileDialogs : public platform::FileDialogs {
 public:
     // Answers, taken in order; an empty queue answers "cancelled".
     std::deque<std::optional<QString>> openAnswers;
+    std::deque<QStringList> openManyAnswers;
     std::deque<std::optional<QString>> folderAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     // When set, chooseFolder throws this message.
@@ -35,6 +36,8 @@ public:
     QStringList lastSaveExtensions;
 
     QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override;
+    // Takes its answer from openManyAnswers, else one path from openAnswers.
+    QCoro::Task<QStringList> openFiles(QString title, QStringList extensions) override;
     QCoro::Task<std::optional<QString>> chooseFolder() override;
     QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName,
                                                  QStringList extensions) override;

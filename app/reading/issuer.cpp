@@ -1,0 +1,132 @@
+#include "reading/issuer.h"
+
+#include "reading/ecma_regex.h"
+#include "reading/file_name_rule.h"
+
+namespace quillory::reading {
+
+namespace {
+
+// The company forms, longest first where one contains another; ㈱ and ㈲ stand for themselves
+// too, though NFKC has already made them "(株)" and "(有)".
+const QRegularExpression& companyForms() {
+    static const QRegularExpression kForms = compileEcmaPattern(
+        uR"(一般社団法人|一般財団法人|株式会社|有限会社|合同会社|合資会社|合名会社|\(株\)|\(有\)|（株）|（有）|㈱|㈲)");
+    return kForms;
+}
+
+// A line written to the reader: "〇〇株式会社 御中", "山田様", "〇〇宛". 様式 (a form) is not.
+bool isAddressedLine(QStringView line) {
+    if (line.contains(u"御中") || line.contains(u'宛')) {
+        return true;
+    }
+    for (qsizetype at = line.indexOf(u'様'); at >= 0; at = line.indexOf(u'様', at + 1)) {
+        if (at + 1 >= line.size() || line[at + 1] != u'式') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Characters that end a name: blanks, postal marks, punctuation and brackets.
+bool endsName(QChar c) {
+    if (isTrimmedSpace(c.unicode())) {
+        return true;
+    }
+    static const QString kStops = QStringLiteral("〒:：,，、。()（）「」『』【】[]<>/|=#@\"'¥\\");
+    return kStops.contains(c);
+}
+
+bool isBank(QStringView name) {
+    return name.contains(u"銀行") || name.contains(u"信用金庫") || name.contains(u"信用組合") ||
+           name.contains(u"信金");
+}
+
+// A name holds at least one letter of any script (not digits and signs alone).
+bool looksLikeName(QStringView name) {
+    for (const QChar c : name) {
+        if (c.isLetter()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The run of name characters that ends just before `end`, after at most one blank.
+QStringView nameBefore(QStringView line, qsizetype end, bool allowBlank) {
+    qsizetype stop = end;
+    if (allowBlank && stop > 0 && isTrimmedSpace(line[stop - 1].unicode())) {
+        --stop;
+    }
+    qsizetype start = stop;
+    while (start > 0 && !endsName(line[start - 1])) {
+        --start;
+    }
+    return line.sliced(start, stop - start);
+}
+
+// The run of name characters that starts at `begin`, after at most one blank.
+QStringView nameAfter(QStringView line, qsizetype begin, bool allowBlank) {
+    qsizetype start = begin;
+    if (allowBlank && start < line.size() && isTrimmedSpace(line[start].unicode())) {
+        ++start;
+    }
+    qsizetype stop = start;
+    while (stop < line.size() && !endsName(line[stop])) {
+        ++stop;
+    }
+    return line.sliced(start, stop - start);
+}
+
+}  // namespace
+
+QStringList issuerNames(const QString& receiptText) {
+    const QString text = withoutLoneSurrogates(receiptText);
+    QStringList names;
+    const auto add = [&](QStringView line, qsizetype from, qsizetype to) {
+        const QString name = trimWhiteSpace(line.sliced(from, to - from).toString());
+        if (!names.contains(name)) {
+            names.append(name);
+        }
+    };
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        if (isAddressedLine(line)) {
+            continue;
+        }
+        QRegularExpressionMatchIterator forms = companyForms().globalMatch(line);
+        while (forms.hasNext()) {
+            const QRegularExpressionMatch form = forms.next();
+            const qsizetype begin = form.capturedStart();
+            const qsizetype end = form.capturedEnd();
+            // The side the name touches wins; a name one blank away comes next.
+            const QStringView before = nameBefore(line, begin, false);
+            const QStringView after = nameAfter(line, end, false);
+            const QStringView spacedAfter = nameAfter(line, end, true);
+            const QStringView spacedBefore = nameBefore(line, begin, true);
+            QStringView name;
+            qsizetype from = begin;
+            qsizetype to = end;
+            if (looksLikeName(before)) {
+                name = before;
+                from = begin - before.size();
+            } else if (looksLikeName(after)) {
+                name = after;
+                to = end + after.size();
+            } else if (looksLikeName(spacedAfter)) {
+                name = spacedAfter;
+                to = end + 1 + spacedAfter.size();
+            } else if (looksLikeName(spacedBefore)) {
+                name = spacedBefore;
+                from = begin - 1 - spacedBefore.size();
+            } else {
+                continue;
+            }
+            if (!isBank(name)) {
+                add(line, from, to);
+            }
+        }
+    }
+    return names;
+}
+
+}  // namespace quillory::reading
