@@ -11,9 +11,18 @@ namespace quillory::ocr {
 
 namespace {
 
+// What Tesseract's per-word callback sees: the monitor it updates and where to publish it.
+struct WordWatch {
+    const tesseract::ETEXT_DESC* monitor;
+    const CancelFlag* cancel;
+    std::atomic<int>* progress;
+};
+
 // Tesseract asks the monitor once per recognised word (not during layout analysis).
-bool cancelRequested(void* flag, int /*words*/) {
-    return static_cast<const CancelFlag*>(flag)->isCancelled();
+bool cancelRequested(void* watch, int /*words*/) {
+    const auto* w = static_cast<const WordWatch*>(watch);
+    w->progress->store(w->monitor->progress, std::memory_order_relaxed);
+    return w->cancel != nullptr && w->cancel->isCancelled();
 }
 
 QStringList splitLanguages(const QString& languages) {
@@ -100,10 +109,10 @@ std::optional<QString> OcrEngine::recognise(const QImage& image, int dpi,
                    static_cast<int>(grey.bytesPerLine()));
     api_->SetSourceResolution(dpi);
     tesseract::ETEXT_DESC monitor;
-    if (cancel != nullptr) {
-        monitor.cancel = &cancelRequested;
-        monitor.cancel_this = const_cast<CancelFlag*>(cancel);
-    }
+    progress_.store(0, std::memory_order_relaxed);
+    WordWatch watch{&monitor, cancel, &progress_};
+    monitor.cancel = &cancelRequested;
+    monitor.cancel_this = &watch;
     const int status = api_->Recognize(&monitor);
     std::optional<QString> text;
     if (cancel == nullptr || !cancel->isCancelled()) {

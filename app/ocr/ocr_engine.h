@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -67,8 +68,13 @@ public:
     std::optional<QString> recognise(const QImage& image, int dpi,
                                      const CancelFlag* cancel = nullptr);
 
+    // How far the running (or the last) recognition got through its words, 0 to 100, as
+    // Tesseract reports it once per word; readable from any thread.
+    int progress() const { return progress_.load(std::memory_order_relaxed); }
+
 private:
     std::unique_ptr<tesseract::TessBaseAPI> api_;
+    std::atomic<int> progress_{0};
 };
 
 // The calling thread's engine, made with the default settings on its first use and kept

@@ -10,7 +10,7 @@ class QPdfDocument;
 
 namespace quillory::ocr {
 
-// The resolution pages are rendered at for recognition (see bench/ocr_speed.sh).
+// The resolution pages are rendered at for recognition (measured by bench/ocr.sh).
 inline constexpr int kDefaultDpi = 300;
 
 // The pixel size of a page of `points` (1/72 inch) at `dpi`, each side at least 1.

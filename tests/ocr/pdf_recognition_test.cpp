@@ -8,10 +8,10 @@
 #include "scanned_pdf.h"
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -114,8 +114,8 @@ TEST_F(PdfRecognitionTest, cancelBetweenPages_stopsTheRest) {
     EXPECT_FALSE(result.text.contains(QStringLiteral("3")));
 }
 
-TEST_F(PdfRecognitionTest, cancelMidPage_endsWellBeforeAFullRecognition) {
-    // A dense page, so that a recognition lasts long enough to be interrupted in its words.
+TEST_F(PdfRecognitionTest, cancelMidPage_stopsAtTheNextWord) {
+    // A dense page, so that there are many words after the one where the cancel comes.
     QStringList lines;
     for (int i = 0; i < 30; ++i) {
         lines << QStringLiteral("商品%1 テスト用品 数量 1 単価 ¥1,%2 金額").arg(i).arg(100 + i);
@@ -129,26 +129,31 @@ TEST_F(PdfRecognitionTest, cancelMidPage_endsWellBeforeAFullRecognition) {
     PdfPages pages(file.readAll(), QString());
     const QImage image = pages.renderGrey(0, 200);
     OcrEngine& engine = engineForThisThread();
-
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(engine.recognise(image, 200).has_value());
-    const qint64 full = clock.elapsed();
+    const int whole = engine.progress();
 
+    // Raised as soon as the first words are read; the time it takes is measured by
+    // bench/ocr.sh, here only where in the page the recognition stopped. A second engine, so
+    // that the progress starts from 0.
+    OcrEngine fresh;
     CancelFlag cancel;
-    QElapsedTimer sinceCancel;
+    std::atomic<bool> finished{false};
+    int raisedAt = -1;
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(full / 4));
-        sinceCancel.start();
+        while (!finished.load() && fresh.progress() == 0) {
+            std::this_thread::yield();
+        }
+        raisedAt = fresh.progress();
         cancel.cancel();
     });
-    const std::optional<QString> text = engine.recognise(image, 200, &cancel);
+    const std::optional<QString> text = fresh.recognise(image, 200, &cancel);
+    finished.store(true);
     canceller.join();
-    const qint64 stopped = sinceCancel.elapsed();
     EXPECT_FALSE(text.has_value());
-    // The precise figure (well under 0.5 s) is measured by bench/ocr.sh; here only that the
-    // cancel cut the recognition short.
-    EXPECT_LT(stopped, full / 2) << "full " << full << " ms";
+    ASSERT_GT(raisedAt, 0) << "the recognition ended before it was cancelled";
+    // Stopped within a few words of the cancel, far from the end of the page.
+    EXPECT_LT(fresh.progress(), raisedAt + (whole - raisedAt) / 2)
+        << "cancelled at " << raisedAt << " of " << whole;
 }
 
 TEST_F(PdfRecognitionTest, missingLanguage_endsTheFutureWithTheClearError) {
