@@ -377,6 +377,33 @@ TEST_F(ReceiptScreenTest, settingsPage_switchesShowAndStoreTheirPosition) {
     EXPECT_FALSE(box->isChecked());
 }
 
+TEST_F(ReceiptScreenTest, ocrSwitchTurnedOff_leavesTheNextScanUnrecognised) {
+    QTest::mouseClick(page().appBar()->settingsButton(), Qt::LeftButton);
+    auto* settings = qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget());
+    ASSERT_NE(settings, nullptr);
+    QCheckBox* box = settings->findChild<QCheckBox*>(ocrSwitch().key);
+    ASSERT_TRUE(waitUntil([&] {
+        return box != nullptr && box->isEnabled() && box->isVisible() && box->width() > 20;
+    }));
+    EXPECT_EQ(box->text(), QStringLiteral("スキャンPDFを文字認識する"));
+    EXPECT_TRUE(box->isChecked());  // on by default
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(waitUntil([&] {
+        return fakes.preferences->values.value(ocrSwitch().key) == QStringLiteral("false");
+    }));
+    Q_EMIT settings->closeRequested();
+    ASSERT_TRUE(waitUntil([&] { return app->pages().currentWidget() == &page(); }));
+
+    const QString path = inbox.filePath(QStringLiteral("scan.pdf"));
+    test::writeScannedReceiptPdf(path);
+    pick(path);
+    ExtractedTextArea* area = page().extractedTextArea();
+    EXPECT_EQ(area->text(), reading::noTextNotice());
+    EXPECT_FALSE(area->ocrBadge()->isVisible());
+    EXPECT_FALSE(area->ocrNotice()->isVisible());
+    EXPECT_TRUE(form().dateField()->text().isEmpty());
+}
+
 TEST_F(ReceiptScreenTest, registrationNumber_learnsTheTypedVendorForTheNextReceipt) {
     pick(receipt(QStringLiteral("first.pdf"),
                  QStringLiteral("請求書\n登録番号 T8-1100-0101-6860\n2024年3月15日\n合計 ¥1,100")));
