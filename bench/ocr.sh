@@ -27,12 +27,14 @@ quiet() { "$@" 2>/dev/null; }
 quiet "$bench" receipt "$work/receipt-a6.pdf" 1
 quiet "$bench" receipt "$work/receipt-a4.pdf" 1 a4
 quiet "$make_pdf" "$work/dense.pdf" 10
-for name in receipt-a6 receipt-a4 dense; do
+# A till receipt in 6-point type: small print is where the resolution shows.
+quiet "$bench" small "$work/small-type.pdf" 6
+for name in receipt-a6 receipt-a4 small-type dense; do
   quiet "$bench" scan "$work/$name.pdf" "$work/$name-scan.pdf" 300
 done
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-for name in receipt-a6 receipt-a4 dense; do
+for name in receipt-a6 receipt-a4 small-type dense; do
   for dpi in 200 300; do
     echo "== $name, rendered at $dpi dpi"
     if [ "$name" = dense ]; then
