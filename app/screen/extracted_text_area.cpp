@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace quillory::screen {
@@ -33,6 +34,8 @@ ExtractedTextArea::ExtractedTextArea(QWidget* parent) : QFrame(parent) {
     ocrNotice_ =
         new QLabel(QStringLiteral("画像から読み取りました。日付と金額を確認してください"), this);
     ocrNotice_->setObjectName(QStringLiteral("ocrNotice"));
+    // Lined up with the text below, which starts after the text box's document margin.
+    ocrNotice_->setContentsMargins(int(text_->document()->documentMargin()), 0, 0, 0);
     ocrNotice_->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: bold;")
                                   .arg(ui::css(ui::Role::Warning)));
     ocrBadge_ = new QLabel(QStringLiteral("OCR"), this);
