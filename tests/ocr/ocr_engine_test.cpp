@@ -2,6 +2,7 @@
 #include "ocr/ocr_engine.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -102,6 +103,23 @@ TEST(OcrEngine, threadEngine_isMadeOnceAndReused) {
     worker.join();
     EXPECT_NE(first, nullptr);
     EXPECT_EQ(first, second);
+}
+
+TEST(OcrEngine, recognising_limitsOpenMpInTheRecognisingThreadOnly) {
+    const int mainLevels = omp_get_max_active_levels();
+    int before = -1;
+    int after = -1;
+    std::thread worker([&] {
+        before = omp_get_max_active_levels();
+        QImage blank(200, 200, QImage::Format_Grayscale8);
+        blank.fill(255);
+        engineForThisThread().recognise(blank, 200);
+        after = omp_get_max_active_levels();
+    });
+    worker.join();
+    EXPECT_GT(before, 0);  // OpenMP's default allows parallel regions
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(omp_get_max_active_levels(), mainLevels);
 }
 
 TEST(OcrEngine, languagePackage_followsDebiansNames) {
