@@ -171,6 +171,8 @@ bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptRead
     }
     json.raw("],\"moreDates\":");
     json.list(read ? reading.moreDates : QStringList());
+    json.raw(reading.source == reading::TextSource::Ocr ? ",\"source\":\"ocr\""
+                                                        : ",\"source\":\"text\"");
     if (failed) {
         json.raw(",\"error\":");
         json.string(reading.shownText);

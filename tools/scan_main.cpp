@@ -1,7 +1,9 @@
-// quillory-scan [--text] [--password-file FILE] [--learned FILE] FILE...: reads each file as the
-// app's intake does and prints one JSON record per file and line, in argument order.
+// quillory-scan [--text] [--password-file FILE] [--learned FILE] [--no-ocr] [--jobs N] FILE...:
+// reads each file as the app's intake does and prints one JSON record per file and line, in
+// argument order.
 #include "scan_input.h"
 #include "scan_json.h"
+#include "scan_ocr.h"
 
 #include "platform/errors.h"
 
@@ -14,13 +16,16 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: quillory-scan [--text] [--password-file FILE] [--learned FILE] FILE...\n"
+    "usage: quillory-scan [--text] [--password-file FILE] [--learned FILE] [--no-ocr] [--jobs N]\n"
+    "                     FILE...\n"
     "  --text                each FILE is UTF-8 text standing for a PDF's extracted text\n"
     "                        (\"-\" reads standard input)\n"
     "  --password-file FILE  opens encrypted PDFs with the password in FILE (UTF-8; one final\n"
     "                        line break is not part of it)\n"
     "  --learned FILE        registration numbers and the vendors they were filed under, a\n"
-    "                        JSON object {\"T8110001016860\": \"vendor\", ...}\n";
+    "                        JSON object {\"T8110001016860\": \"vendor\", ...}\n"
+    "  --no-ocr              leaves PDFs without text unrecognised (no OCR)\n"
+    "  --jobs N              recognises up to N pages at once, across files (default 1)\n";
 
 int badUsage(const QString& message) {
     std::fprintf(stderr, "quillory-scan: %s\n%s", message.toLocal8Bit().constData(), kUsage);
@@ -40,6 +45,8 @@ QByteArray readStandardInput() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bool textMode = false;
+    bool ocr = true;
+    int jobs = 1;
     bool optionsEnded = false;
     std::optional<QString> passwordFile;
     std::optional<QString> learnedFile;
@@ -63,6 +70,14 @@ int main(int argc, char** argv) {
                 return badUsage(QStringLiteral("--learned needs a file"));
             }
             learnedFile = arguments[++i];
+        } else if (argument == QStringLiteral("--no-ocr")) {
+            ocr = false;
+        } else if (argument == QStringLiteral("--jobs")) {
+            bool valid = false;
+            jobs = i + 1 < arguments.size() ? arguments[++i].toInt(&valid) : 0;
+            if (!valid || jobs < 1) {
+                return badUsage(QStringLiteral("--jobs needs a number of at least 1"));
+            }
         } else if (argument == QStringLiteral("--help")) {
             std::fputs(kUsage, stdout);
             return 0;
@@ -98,14 +113,25 @@ int main(int argc, char** argv) {
     // The PDF engine starts with the first live document and stops with the last; one kept
     // for the run spares a restart per file.
     const QPdfDocument engineKeeper;
+    // PDFs without text are recognised on workers while the next files are read here.
+    quillory::scan::RecordQueue records(
+        jobs, ocr && !textMode, options,
+        [](const QString& file, const quillory::reading::ReceiptReading& reading) {
+            return quillory::scan::writeRecord(stdout, file, reading);
+        });
+    bool written = true;
     for (const QString& file : files) {
-        const quillory::reading::ReceiptReading reading =
+        quillory::reading::ReceiptReading reading =
             textMode ? quillory::scan::scanText(file, readStandardInput, options)
                      : quillory::scan::scanPdf(file, password, options);
-        if (!quillory::scan::writeRecord(stdout, file, reading)) {
-            std::fputs("quillory-scan: cannot write the output\n", stderr);
-            return 1;
+        written = records.add(file, std::move(reading), password);
+        if (!written) {
+            break;
         }
+    }
+    if (!written || !records.finish()) {
+        std::fputs("quillory-scan: cannot write the output\n", stderr);
+        return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -12,6 +12,9 @@ namespace quillory::reading {
 
 enum class ReadState { Read, NoText, Failed, Rejected };
 
+// Where the text came from: the PDF's text layer, or OCR of its page images.
+enum class TextSource { Text, Ocr };
+
 // What the analysis needs besides the text.
 struct ReadingOptions {
     // The day a plausible date may be at most a year after.
@@ -45,6 +48,8 @@ struct ReceiptReading {
     // Failed because the document needs a password: none was given or the given one does
     // not open it. shownText is the same for both; the caller decides whether to ask.
     bool passwordRequired = false;
+    // Set to Ocr by whoever recognised the pages and analysed that text instead.
+    TextSource source = TextSource::Text;
 };
 
 // True when the lower-cased path ends with ".pdf".

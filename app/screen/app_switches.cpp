@@ -8,8 +8,14 @@ const AppSwitch& inferVendorSwitch() {
     return kSwitch;
 }
 
+const AppSwitch& ocrSwitch() {
+    static const AppSwitch kSwitch{QStringLiteral("ocr_scanned_pdfs"),
+                                   QStringLiteral("スキャンPDFを文字認識する"), true};
+    return kSwitch;
+}
+
 QList<AppSwitch> appSwitches() {
-    return {inferVendorSwitch()};
+    return {inferVendorSwitch(), ocrSwitch()};
 }
 
 QCoro::Task<bool> isSwitchedOn(platform::Preferences& preferences, AppSwitch appSwitch) {

@@ -19,6 +19,9 @@ struct AppSwitch {
 // Guesses the vendor from the document: the learned registration numbers and the issuer.
 const AppSwitch& inferVendorSwitch();
 
+// Recognises the text of PDFs without a text layer (scans and photos) with OCR.
+const AppSwitch& ocrSwitch();
+
 // Every switch, in the order the settings page shows them.
 QList<AppSwitch> appSwitches();
 

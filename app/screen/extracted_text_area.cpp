@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace quillory::screen {
@@ -29,12 +30,37 @@ ExtractedTextArea::ExtractedTextArea(QWidget* parent) : QFrame(parent) {
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     busy_ = new BusyIndicator(this);
-    grid->addWidget(errorIcon_, 0, 0);
-    grid->addWidget(text_, 0, 1);
+    // Above the text of a recognised scan: the notice, and the badge in the corner.
+    ocrNotice_ =
+        new QLabel(QStringLiteral("画像から読み取りました。日付と金額を確認してください"), this);
+    ocrNotice_->setObjectName(QStringLiteral("ocrNotice"));
+    // Lined up with the text below, which starts after the text box's document margin.
+    ocrNotice_->setContentsMargins(int(text_->document()->documentMargin()), 0, 0, 0);
+    ocrNotice_->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: bold;")
+                                  .arg(ui::css(ui::Role::Warning)));
+    ocrBadge_ = new QLabel(QStringLiteral("OCR"), this);
+    ocrBadge_->setObjectName(QStringLiteral("ocrBadge"));
+    ocrBadge_->setToolTip(QStringLiteral("文字認識(OCR)で画像から読み取った文字です"));
+    ocrBadge_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px;"
+                                            " padding: 1px 6px; font-size: 11px;"
+                                            " font-weight: bold;")
+                                 .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::OnPrimary)));
+    grid->addWidget(ocrNotice_, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(ocrBadge_, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(errorIcon_, 1, 0);
+    grid->addWidget(text_, 1, 1);
     grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
     // Beside "読み込み中..." at the top right of the box while a read runs.
-    grid->addWidget(busy_, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(busy_, 1, 1, Qt::AlignTop | Qt::AlignRight);
     applyLook(false);
+    setRecognised(false);
+}
+
+void ExtractedTextArea::setRecognised(bool recognised) {
+    recognised_ = recognised;
+    ocrNotice_->setVisible(recognised);
+    ocrBadge_->setVisible(recognised);
 }
 
 void ExtractedTextArea::applyLook(bool error) {

@@ -17,6 +17,12 @@ public:
     // `error`: the text is a failure and is shown as one (error colour and icon).
     void show(const QString& text, bool loading, bool error = false);
     bool showsError() const { return error_; }
+    // `recognised`: the text was read from the page images by OCR; the badge "OCR" in the
+    // corner and a line asking to check the date and amount say so.
+    void setRecognised(bool recognised);
+    bool showsRecognised() const { return recognised_; }
+    QLabel* ocrBadge() const { return ocrBadge_; }
+    QLabel* ocrNotice() const { return ocrNotice_; }
     // The text the area shows (or is about to show).
     QString text() const;
     QString shownText() const;
@@ -33,7 +39,10 @@ private:
 
     QPlainTextEdit* text_;
     QLabel* errorIcon_;
+    QLabel* ocrBadge_;
+    QLabel* ocrNotice_;
     bool error_ = false;
+    bool recognised_ = false;
     QString wanted_;
     quint64 generation_ = 0;
     BusyIndicator* busy_;

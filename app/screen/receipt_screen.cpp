@@ -194,6 +194,7 @@ void ReceiptScreen::refresh() {
     form_->setVisible(!s.currentFilePath().isEmpty() && !s.isLoading());
     form_->refresh();
     textArea_->show(s.extractedText(), s.isLoading(), s.extractedTextIsError());
+    textArea_->setRecognised(s.textIsRecognised());
     if (s.previewShown()) {
         preview_->refresh();
         preview_->show();

@@ -93,6 +93,10 @@ void ReceiptScreenState::skip() {
     }
     platform::logLine(QStringLiteral("スキップ: ") + onScreen_);
     onScreen_.clear();
+    // The skipped receipt's read or recognition has nowhere to go: it is dropped and stopped.
+    ++intakeGeneration_;
+    cancelRecognition();
+    loading_ = false;
     advance();
 }
 
@@ -156,6 +160,7 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
     }
 
     const quint64 generation = ++intakeGeneration_;
+    cancelRecognition();
     onScreen_ = path;
     currentFilePath_ = path;
     password_.clear();
@@ -163,6 +168,7 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
     loading_ = true;
     extractedText_ = QStringLiteral("読み込み中...");
     extractedTextIsError_ = false;
+    textIsRecognised_ = false;
     draft_.clear();
     Q_EMIT changed();
 
@@ -194,6 +200,12 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
         // A newer receipt arrived while this one was read: the screen shows that one.
         co_return;
     }
+    if (result.state == reading::ReadState::NoText) {
+        result = co_await recogniseScan(std::move(result), path, password, options, generation);
+        if (!self || generation != intakeGeneration_) {
+            co_return;
+        }
+    }
     applyReading(result, result.passwordRequired ? QString() : password);
 }
 
@@ -215,6 +227,8 @@ void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
     loading_ = false;
     extractedText_ = result.shownText;
     extractedTextIsError_ = result.state == reading::ReadState::Failed;
+    textIsRecognised_ =
+        result.state == reading::ReadState::Read && result.source == reading::TextSource::Ocr;
     if (result.state == reading::ReadState::Failed) {
         // Nothing was read that could be filed: no form and no preview for this file.
         currentFilePath_.clear();

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "receipt_ui.h"
+#include "scan_recognition.h"
 
 namespace quillory::screen {
 
@@ -54,6 +55,7 @@ bool ReceiptScreenState::previewShown() const {
 void ReceiptScreenState::reset() {
     extractedText_ = kPrompt;
     extractedTextIsError_ = false;
+    textIsRecognised_ = false;
     draft_.clear();
     currentFilePath_.clear();
     onScreen_.clear();

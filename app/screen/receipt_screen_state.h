@@ -26,6 +26,7 @@ struct ReceiptKeys;
 namespace quillory::screen {
 
 class ReceiptUi;
+class ScanRecognition;
 
 class ReceiptScreenState : public QObject {
     Q_OBJECT
@@ -48,6 +49,11 @@ public:
     // The extracted-text area shows a failure (a refused path or a failed read), not text.
     bool extractedTextIsError() const { return extractedTextIsError_; }
     bool isLoading() const { return loading_; }
+    // The text shown is the receipt's, read from its page images by OCR
+    // (receipt_screen_ocr.cpp); not while a read runs or a refused path is shown.
+    bool textIsRecognised() const {
+        return textIsRecognised_ && !loading_ && !extractedTextIsError_;
+    }
     // The PDF being handled; "" while there is none to file.
     const QString& currentFilePath() const { return currentFilePath_; }
     const QString& appVersion() const { return appVersion_; }
@@ -138,6 +144,14 @@ private:
                                            archive::ReceiptKeys keys);
     void indexFiled(const filing::FiledReceipt& filed);
     void indexUnfiled(const filing::FiledReceipt& filed);
+    // OCR of a PDF without text (receipt_screen_ocr.cpp): the reading of the recognised text,
+    // or `noText` when the switch is off, nothing was found, or it was cancelled or failed.
+    QCoro::Task<reading::ReceiptReading> recogniseScan(reading::ReceiptReading noText, QString path,
+                                                       QString password,
+                                                       reading::ReadingOptions options,
+                                                       quint64 generation);
+    void showRecognitionProgress(quint64 generation, int pagesDone, int pageCount);
+    void cancelRecognition();
 
     platform::Platform& platform_;
     filing::FilingService filing_;
@@ -175,6 +189,9 @@ private:
     quint64 intakeGeneration_ = 0;
     std::shared_ptr<archive::ArchiveIndex> archive_;
     bool checkingDuplicates_ = false;
+    bool textIsRecognised_ = false;
+    // Made on the first scan; destroyed first, so its workers end before the state does.
+    std::unique_ptr<ScanRecognition> scans_;
 };
 
 }  // namespace quillory::screen

@@ -67,13 +67,14 @@ TEST(WriteRecord, texts_areEscapedOnlyWhereJsonNeedsIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const QByteArray bytes = recordBytes(QStringLiteral("r.pdf"), readText(row.text));
-        EXPECT_EQ(bytes,
-                  R"({"path":"r.pdf","state":"read","text":)" + row.json +
-                      R"(,"dates":["20240305"],"amounts":["1234","980"],"vendor":"楽天",)"
-                      R"("proposed":{"date":"20240305","amount":"1234","vendor":"楽天"},)"
-                      R"("vendors":[{"name":"楽天","from":"table"},)"
-                      R"({"name":"株式会社\"A\"","from":"issuer"}],"moreDates":["20240306"]})"
-                      "\n");
+        EXPECT_EQ(
+            bytes,
+            R"({"path":"r.pdf","state":"read","text":)" + row.json +
+                R"(,"dates":["20240305"],"amounts":["1234","980"],"vendor":"楽天",)"
+                R"("proposed":{"date":"20240305","amount":"1234","vendor":"楽天"},)"
+                R"("vendors":[{"name":"楽天","from":"table"},)"
+                R"({"name":"株式会社\"A\"","from":"issuer"}],"moreDates":["20240306"],"source":"text"})"
+                "\n");
         EXPECT_TRUE(nlohmann::json::accept(bytes.toStdString()));
     }
 }
@@ -91,19 +92,28 @@ TEST(WriteRecord, statesOtherThanRead_carryNoCandidatesAndErrorOnlyWhenFailed) {
     EXPECT_EQ(
         recordBytes(QStringLiteral("n.pdf"), noText),
         R"({"path":"n.pdf","state":"no-text","text":"\n\n","dates":[],"amounts":[],"vendor":"",)"
-        R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[]})"
+        R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text"})"
         "\n");
     EXPECT_EQ(recordBytes(QStringLiteral("f.pdf"), failed),
               R"({"path":"f.pdf","state":"failed","text":"","dates":[],"amounts":[],"vendor":"",)"
               R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],)"
-              R"("error":"エラー: PDFを開くにはパスワードが必要です"})"
+              R"("source":"text","error":"エラー: PDFを開くにはパスワードが必要です"})"
               "\n");
     EXPECT_EQ(
         recordBytes(QStringLiteral("a\"b"), rejected),
         R"j({"path":"a\"b","state":"rejected","text":"","dates":[],"amounts":[],"vendor":"",)j"
-        R"j("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],)j"
+        R"j("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text",)j"
         R"j("error":"エラー: PDFファイルではありません (a\"b)"})j"
         "\n");
+}
+
+TEST(WriteRecord, recognisedText_isMarkedAsOcr) {
+    reading::ReceiptReading recognised = readText(QStringLiteral("合計 ¥100"));
+    recognised.source = reading::TextSource::Ocr;
+    const nlohmann::ordered_json record = nlohmann::ordered_json::parse(
+        recordBytes(QStringLiteral("s.pdf"), recognised).toStdString());
+    EXPECT_EQ(record["source"], "ocr");
+    EXPECT_EQ(record["state"], "read");
 }
 
 TEST(WriteRecord, textLargerThanTheBuffer_isWrittenWhole) {

@@ -1,6 +1,7 @@
 // quillory-scan run as a program: one JSON record per file, the text mode, and bad usage.
 #include "pdf_fixtures.h"
 #include "reading/receipt_reading.h"
+#include "scanned_pdf.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -68,11 +69,11 @@ Json withPath(Json record, const QString& path) {
     return record;
 }
 
-const std::vector<std::string> kKeys = {"path",   "state",    "text",    "dates",    "amounts",
-                                        "vendor", "proposed", "vendors", "moreDates"};
+const std::vector<std::string> kKeys = {"path",   "state",    "text",    "dates",     "amounts",
+                                        "vendor", "proposed", "vendors", "moreDates", "source"};
 const std::vector<std::string> kKeysWithError = {"path",      "state",  "text",     "dates",
                                                  "amounts",   "vendor", "proposed", "vendors",
-                                                 "moreDates", "error"};
+                                                 "moreDates", "source", "error"};
 
 class ScanToolTest : public testing::Test {
 protected:
@@ -118,15 +119,18 @@ TEST_F(ScanToolTest, pdfFiles_giveOneRecordEachInArgumentOrderAsTheIntakeReads) 
                                  "\",\"state\":\"rejected\",\"text\":\"\",\"dates\":[],"
                                  "\"amounts\":[],\"vendor\":\"\",\"proposed\":{\"date\":\"\","
                                  "\"amount\":\"\",\"vendor\":\"\"},\"vendors\":[],"
-                                 "\"moreDates\":[],\"error\":\"エラー: "
+                                 "\"moreDates\":[],\"source\":\"text\",\"error\":\"エラー: "
                                  "PDFファイルではありません (") +
                              image + QStringLiteral(")\"}");
     EXPECT_EQ(run.out.split('\n').value(1), rejected.toUtf8());
 
+    // Without text, then recognised: blank pages give no text either.
     EXPECT_EQ(keys(lines[2]), kKeys);
     EXPECT_EQ(lines[2]["state"], "no-text");
     EXPECT_EQ(lines[2]["text"], "\n\n");
     EXPECT_EQ(lines[2]["dates"], Json::array());
+    EXPECT_EQ(lines[2]["source"], "ocr");
+    EXPECT_EQ(lines[0]["source"], "text");
 
     EXPECT_EQ(keys(lines[3]), kKeysWithError);
     EXPECT_EQ(lines[3]["state"], "failed");
@@ -172,6 +176,79 @@ TEST_F(ScanToolTest, textMode_readsUtf8FilesAndStandardInputWithoutExtensionTest
 
     EXPECT_EQ(lines[3]["state"], "failed");
     EXPECT_TRUE(lines[3]["error"].get<std::string>().starts_with("エラー: "));
+}
+
+TEST_F(ScanToolTest, scannedPdfs_areRecognisedOnTwoJobsAndKeepArgumentOrder) {
+    const QString scan = path(QStringLiteral("scan.pdf"));
+    test::writeScannedReceiptPdf(scan);
+    const QString twoPages = path(QStringLiteral("two-pages.pdf"));
+    test::writeScannedReceiptPdf(twoPages, 2, 200);
+    const QString blank = path(QStringLiteral("blank-scan.pdf"));
+    test::writeBlankScanPdf(blank);
+    const QString text = path(QStringLiteral("text.pdf"));
+    test::writeTextPdf(text, {QStringLiteral("2024年3月5日 合計 ¥980 楽天")});
+
+    const ScanRun run =
+        runScan({QStringLiteral("--jobs"), QStringLiteral("2"), twoPages, text, blank, scan});
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const std::vector<Json> lines = records(run.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const Json& line : {lines[0], lines[3]}) {
+        EXPECT_EQ(keys(line), kKeys);
+        EXPECT_EQ(line["state"], "read");
+        EXPECT_EQ(line["source"], "ocr");
+        EXPECT_EQ(line["dates"][0], "20240115");
+        EXPECT_EQ(line["amounts"][0], "12345");
+        EXPECT_EQ(line["proposed"]["date"], "20240115");
+        EXPECT_EQ(line["proposed"]["amount"], "12345");
+        // The repaired text: the date without blanks, the yen sign restored.
+        EXPECT_NE(line["text"].get<std::string>().find("2024年1月15日"), std::string::npos);
+        EXPECT_NE(line["text"].get<std::string>().find("¥12,345"), std::string::npos);
+    }
+    EXPECT_EQ(lines[0]["path"], utf8(twoPages));
+    EXPECT_EQ(lines[1]["path"], utf8(text));
+    EXPECT_EQ(lines[1]["source"], "text");
+    EXPECT_EQ(lines[1]["amounts"][0], "980");
+    EXPECT_EQ(lines[2]["path"], utf8(blank));
+    EXPECT_EQ(lines[2]["state"], "no-text");
+    EXPECT_EQ(lines[2]["source"], "ocr");
+    EXPECT_EQ(lines[3]["path"], utf8(scan));
+}
+
+TEST_F(ScanToolTest, noOcr_leavesScansWithoutText) {
+    const QString scan = path(QStringLiteral("scan.pdf"));
+    test::writeScannedReceiptPdf(scan);
+    const ScanRun run = runScan({QStringLiteral("--no-ocr"), scan});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<Json> lines = records(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["state"], "no-text");
+    EXPECT_EQ(lines[0]["source"], "text");
+    EXPECT_EQ(lines[0]["text"], "\n");
+}
+
+TEST_F(ScanToolTest, missingLanguage_failsTheScanWithTheClearError) {
+    const QString scan = path(QStringLiteral("scan.pdf"));
+    test::writeScannedReceiptPdf(scan);
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TESSDATA_PREFIX"), empty.path());
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(QUILLORY_SCAN_PATH), {scan});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0);
+    const std::vector<Json> lines = records(tool.readAllStandardOutput());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["state"], "failed");
+    EXPECT_EQ(lines[0]["source"], "ocr");
+    const std::string error = lines[0]["error"].get<std::string>();
+    EXPECT_TRUE(error.starts_with("エラー: 文字認識の言語データがありません: jpn, eng")) << error;
+    EXPECT_NE(error.find("tesseract-ocr-jpn"), std::string::npos);
 }
 
 TEST_F(ScanToolTest, proposals_andTheLearnedVendorsFromAFile) {
@@ -231,6 +308,10 @@ TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
         {"unknown short option", {QStringLiteral("a.pdf"), QStringLiteral("-x")}},
         {"password file option without its file",
          {QStringLiteral("a.pdf"), QStringLiteral("--password-file")}},
+        {"jobs without a number", {QStringLiteral("a.pdf"), QStringLiteral("--jobs")}},
+        {"jobs of zero", {QStringLiteral("--jobs"), QStringLiteral("0"), QStringLiteral("a.pdf")}},
+        {"jobs not a number",
+         {QStringLiteral("--jobs"), QStringLiteral("two"), QStringLiteral("a.pdf")}},
         {"learned option without its file", {QStringLiteral("a.pdf"), QStringLiteral("--learned")}},
     };
     for (const Row& row : rows) {
@@ -239,7 +320,8 @@ TEST_F(ScanToolTest, badUsage_exitsWithTwoAndAUsageLine) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.contains(
-            "usage: quillory-scan [--text] [--password-file FILE] [--learned FILE] FILE..."))
+            "usage: quillory-scan [--text] [--password-file FILE] [--learned FILE] [--no-ocr] "
+            "[--jobs N]"))
             << run.err.toStdString();
     }
 }

@@ -11,6 +11,7 @@
 #include "preview/preview_shadow.h"
 #include "reading/receipt_reading.h"
 #include "run_async.h"
+#include "scanned_pdf.h"
 #include "screen/app_bar.h"
 #include "screen/app_switches.h"
 #include "screen/candidate_chip.h"
@@ -374,6 +375,33 @@ TEST_F(ReceiptScreenTest, settingsPage_switchesShowAndStoreTheirPosition) {
     box = openSwitch();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(ReceiptScreenTest, ocrSwitchTurnedOff_leavesTheNextScanUnrecognised) {
+    QTest::mouseClick(page().appBar()->settingsButton(), Qt::LeftButton);
+    auto* settings = qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget());
+    ASSERT_NE(settings, nullptr);
+    QCheckBox* box = settings->findChild<QCheckBox*>(ocrSwitch().key);
+    ASSERT_TRUE(waitUntil([&] {
+        return box != nullptr && box->isEnabled() && box->isVisible() && box->width() > 20;
+    }));
+    EXPECT_EQ(box->text(), QStringLiteral("スキャンPDFを文字認識する"));
+    EXPECT_TRUE(box->isChecked());  // on by default
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(waitUntil([&] {
+        return fakes.preferences->values.value(ocrSwitch().key) == QStringLiteral("false");
+    }));
+    Q_EMIT settings->closeRequested();
+    ASSERT_TRUE(waitUntil([&] { return app->pages().currentWidget() == &page(); }));
+
+    const QString path = inbox.filePath(QStringLiteral("scan.pdf"));
+    test::writeScannedReceiptPdf(path);
+    pick(path);
+    ExtractedTextArea* area = page().extractedTextArea();
+    EXPECT_EQ(area->text(), reading::noTextNotice());
+    EXPECT_FALSE(area->ocrBadge()->isVisible());
+    EXPECT_FALSE(area->ocrNotice()->isVisible());
+    EXPECT_TRUE(form().dateField()->text().isEmpty());
 }
 
 TEST_F(ReceiptScreenTest, registrationNumber_learnsTheTypedVendorForTheNextReceipt) {
@@ -800,6 +828,54 @@ TEST_F(ReceiptScreenTest, pdfWithoutText_showsTheNoticeTheFormAndThePage) {
     EXPECT_FALSE(page().extractedTextArea()->showsError());
     EXPECT_TRUE(page().previewPanel()->isVisible());
     EXPECT_TRUE(page().appBar()->previewToggle()->isVisible());
+}
+
+TEST_F(ReceiptScreenTest, scannedReceipt_showsTheOcrBadgeTheNoticeAndTheProposals) {
+    const QString path = inbox.filePath(QStringLiteral("scan.pdf"));
+    test::writeScannedReceiptPdf(path);
+    ExtractedTextArea* area = page().extractedTextArea();
+    fakes.fileDialogs->openAnswers.push_back(path);
+    QTest::mouseClick(page().pickButton(), Qt::LeftButton);
+    // While the pages are recognised: the progress with the busy indicator, no form yet.
+    ASSERT_TRUE(waitUntil([&] { return area->text().startsWith(QStringLiteral("文字認識中")); }));
+    EXPECT_TRUE(area->busy());
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(area->ocrBadge()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return form().isVisible(); }, std::chrono::seconds(30)));
+
+    EXPECT_TRUE(area->ocrBadge()->isVisible());
+    EXPECT_EQ(area->ocrBadge()->text(), QStringLiteral("OCR"));
+    EXPECT_TRUE(area->ocrNotice()->isVisible());
+    EXPECT_EQ(area->ocrNotice()->text(),
+              QStringLiteral("画像から読み取りました。日付と金額を確認してください"));
+    // The badge sits in the area's upper right corner, above the text.
+    const QPoint badge = area->ocrBadge()->mapTo(area, QPoint(0, 0));
+    EXPECT_GT(badge.x(), area->width() / 2);
+    EXPECT_LT(badge.y(), area->height() / 4);
+    EXPECT_FALSE(area->busy());
+    EXPECT_FALSE(area->showsError());
+    EXPECT_TRUE(area->text().contains(QStringLiteral("2024年1月15日")));
+    EXPECT_EQ(chipLabels(form().dateChips()).value(0), QStringLiteral("20240115"));
+    EXPECT_EQ(chipLabels(form().amountChips()).value(0), QStringLiteral("12345"));
+    EXPECT_EQ(form().dateField()->text(), QStringLiteral("20240115"));
+    EXPECT_EQ(form().amountField()->text(), QStringLiteral("12345"));
+    EXPECT_TRUE(page().previewPanel()->isVisible());
+
+    // The next receipt, read from its text layer, shows neither.
+    pick(receipt(QStringLiteral("text.pdf"), QStringLiteral("2024年3月15日\n合計 1,100")));
+    EXPECT_FALSE(area->ocrBadge()->isVisible());
+    EXPECT_FALSE(area->ocrNotice()->isVisible());
+}
+
+TEST_F(ReceiptScreenTest, settingsPage_showsTheOcrSwitchOnByDefault) {
+    QTest::mouseClick(page().appBar()->settingsButton(), Qt::LeftButton);
+    auto* settings = qobject_cast<vendors::SettingsScreen*>(app->pages().currentWidget());
+    ASSERT_NE(settings, nullptr);
+    QCheckBox* box = settings->findChild<QCheckBox*>(QStringLiteral("ocr_scanned_pdfs"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return box->isEnabled(); }));
+    EXPECT_EQ(box->text(), QStringLiteral("スキャンPDFを文字認識する"));
+    EXPECT_TRUE(box->isChecked());
 }
 
 TEST_F(ReceiptScreenTest, failedRead_isShownAsAnErrorWithNothingToFile) {

@@ -1,0 +1,167 @@
+#include "pdf_recognition.h"
+
+#include "ocr_engine.h"
+#include "platform/errors.h"
+
+#include <QFile>
+#include <QPromise>
+#include <QThreadPool>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+namespace quillory::ocr {
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw platform::FileSystemError(file.errorString(), path);
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw platform::FileSystemError(file.errorString(), path);
+    }
+    return bytes;
+}
+
+// One document's recognition, shared by its page tasks; the last task to finish settles the
+// promise.
+struct Job {
+    QString path;
+    QString password;
+    int dpi = kDefaultDpi;
+    std::shared_ptr<const CancelFlag> cancel;
+    ProgressCallback progress;
+    QPromise<RecognisedPdf> promise;
+
+    QByteArray bytes;  // set by the first task, read-only afterwards
+    // Raised when a page failed: the other pages stop as if cancelled.
+    CancelFlag failed;
+
+    std::mutex mutex;
+    std::vector<QString> pages;
+    int done = 0;
+    bool cancelled = false;
+    std::exception_ptr error;
+
+    bool stopping() const { return cancel->isCancelled() || failed.isCancelled(); }
+};
+
+// Settles the promise; called once, by the last task, without the mutex held.
+void settle(Job& job) {
+    if (job.error) {
+        job.promise.setException(job.error);
+    } else {
+        RecognisedPdf result;
+        result.pageCount = int(job.pages.size());
+        result.cancelled = job.cancelled;
+        for (const QString& page : job.pages) {
+            result.text += page;
+            result.text += u'\n';
+        }
+        job.promise.addResult(std::move(result));
+    }
+    job.promise.finish();
+}
+
+void recordFailure(Job& job, std::exception_ptr error) {
+    const std::lock_guard lock(job.mutex);
+    if (!job.error) {
+        job.error = std::move(error);
+    }
+    job.failed.cancel();
+}
+
+void runPage(const std::shared_ptr<Job>& job, int page) {
+    std::optional<QString> text;
+    if (!job->stopping()) {
+        try {
+            PdfPages pages(job->bytes, job->password);
+            text = recognisePage(pages, page, job->dpi, job->cancel.get());
+        } catch (...) {
+            recordFailure(*job, std::current_exception());
+        }
+    }
+    bool last = false;
+    {
+        const std::lock_guard lock(job->mutex);
+        if (text) {
+            job->pages[page] = std::move(*text);
+        } else {
+            job->cancelled = true;
+        }
+        ++job->done;
+        last = job->done == int(job->pages.size());
+        if (job->progress) {
+            job->progress(job->done, int(job->pages.size()));
+        }
+    }
+    if (last) {
+        settle(*job);
+    }
+}
+
+void startJob(const std::shared_ptr<Job>& job, QThreadPool& pool) {
+    int pageCount = 0;
+    try {
+        if (job->cancel->isCancelled()) {
+            job->cancelled = true;
+            settle(*job);
+            return;
+        }
+        job->bytes = readFile(job->path);
+        PdfPages pages(job->bytes, job->password);
+        pageCount = pages.pageCount();
+    } catch (...) {
+        job->error = std::current_exception();
+        settle(*job);
+        return;
+    }
+    job->pages.resize(pageCount);
+    if (job->progress) {
+        job->progress(0, pageCount);
+    }
+    if (pageCount == 0) {
+        settle(*job);
+        return;
+    }
+    // The other pages go behind whatever is queued already; this thread takes the first.
+    for (int page = 1; page < pageCount; ++page) {
+        pool.start([job, page] { runPage(job, page); });
+    }
+    runPage(job, 0);
+}
+
+}  // namespace
+
+std::optional<QString> recognisePage(PdfPages& pages, int page, int dpi, const CancelFlag* cancel) {
+    if (cancel != nullptr && cancel->isCancelled()) {
+        return std::nullopt;
+    }
+    // The engine first: a missing language is reported before any page is rendered.
+    OcrEngine& engine = engineForThisThread();
+    const QImage image = pages.renderGrey(page, dpi);
+    if (image.isNull()) {
+        return QString();
+    }
+    return engine.recognise(image, dpi, cancel);
+}
+
+QFuture<RecognisedPdf> recognisePdfFile(QThreadPool& pool, QString path, QString password, int dpi,
+                                        std::shared_ptr<const CancelFlag> cancel,
+                                        ProgressCallback progress) {
+    auto job = std::make_shared<Job>();
+    job->path = std::move(path);
+    job->password = std::move(password);
+    job->dpi = dpi;
+    job->cancel = cancel ? std::move(cancel) : std::make_shared<const CancelFlag>();
+    job->progress = std::move(progress);
+    job->promise.start();
+    QFuture<RecognisedPdf> future = job->promise.future();
+    pool.start([job, &pool] { startJob(job, pool); });
+    return future;
+}
+
+}  // namespace quillory::ocr
