@@ -299,6 +299,9 @@ TEST_F(SearchScreenTest, newFilesAreFoundWhenThePageOpensAgain_andBackReturns) {
     // The vendors of the index are offered while typing one; the one taken is the condition.
     QLineEdit* vendor = page->conditions()->vendorField();
     QCompleter* completer = page->conditions()->vendorCompleter();
+    // The vendors come from the index after the results; typing before they are in finds none.
+    ASSERT_TRUE(
+        waitUntil([&] { return page->state().knownVendors().contains(QStringLiteral("Canva")); }));
     vendor->setFocus();
     QTest::keyClicks(vendor, QStringLiteral("ANV"));
     ASSERT_TRUE(waitUntil([&] { return completer->popup()->isVisible(); }));
