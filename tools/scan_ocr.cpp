@@ -1,20 +1,13 @@
 #include "scan_ocr.h"
 
-#include "ocr/ocr_text_repair.h"
 #include "ocr/pdf_recognition.h"
+#include "ocr/recognised_reading.h"
 #include "platform/errors.h"
 
 #include <QFuture>
 #include <algorithm>
 
 namespace quillory::scan {
-
-reading::ReceiptReading readRecognisedText(const QString& ocrText,
-                                           const reading::ReadingOptions& options) {
-    reading::ReceiptReading reading = reading::analyseText(ocr::repairOcrText(ocrText), options);
-    reading.source = reading::TextSource::Ocr;
-    return reading;
-}
 
 struct RecordQueue::Pending {
     QString path;
@@ -30,7 +23,7 @@ struct RecordQueue::Pending {
         }
         try {
             recognition->waitForFinished();
-            return readRecognisedText(recognition->result().text, options);
+            return ocr::readRecognisedText(recognition->result().text, options);
         } catch (const std::exception& error) {
             reading::ReceiptReading failed;
             failed.state = reading::ReadState::Failed;

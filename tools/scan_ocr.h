@@ -13,11 +13,6 @@
 
 namespace quillory::scan {
 
-// The reading of recognised text: the OCR repairs, then the analysis a text layer gets; its
-// source is Ocr.
-reading::ReceiptReading readRecognisedText(const QString& ocrText,
-                                           const reading::ReadingOptions& options = {});
-
 class RecordQueue {
 public:
     // Writes one record; false when the output failed.

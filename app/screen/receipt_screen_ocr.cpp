@@ -2,6 +2,7 @@
 // switch is on, with the progress in the extracted-text area; a newer receipt or the end of
 // the state cancels it.
 #include "app_switches.h"
+#include "ocr/recognised_reading.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "receipt_screen_state.h"
@@ -70,7 +71,7 @@ QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
         co_return noText;
     }
     reading::ReceiptReading reading =
-        co_await QtConcurrent::run(&readRecognisedText, recognised.text, options);
+        co_await QtConcurrent::run(&ocr::readRecognisedText, recognised.text, options);
     if (reading.state != reading::ReadState::Read) {
         co_return noText;  // the pages hold no text that OCR could find either
     }

@@ -1,7 +1,5 @@
 #include "scan_recognition.h"
 
-#include "ocr/ocr_text_repair.h"
-
 #include <QThread>
 #include <algorithm>
 
@@ -35,13 +33,6 @@ QFuture<ocr::RecognisedPdf> ScanRecognition::start(const QString& path, const QS
     running_ = std::make_shared<ocr::CancelFlag>();
     return ocr::recognisePdfFile(pool_, path, password, ocr::kDefaultDpi, running_,
                                  std::move(progress));
-}
-
-reading::ReceiptReading readRecognisedText(const QString& ocrText,
-                                           const reading::ReadingOptions& options) {
-    reading::ReceiptReading reading = reading::analyseText(ocr::repairOcrText(ocrText), options);
-    reading.source = reading::TextSource::Ocr;
-    return reading;
 }
 
 QString recognitionProgressText(int pagesDone, int pageCount) {

@@ -37,11 +37,6 @@ private:
     std::shared_ptr<ocr::CancelFlag> running_;
 };
 
-// The receipt read from recognised text: the OCR repairs, then the analysis a text layer gets
-// (NFKC, the ditto repair, the extractors); its source is Ocr. Pure: runs on a worker.
-reading::ReceiptReading readRecognisedText(const QString& ocrText,
-                                           const reading::ReadingOptions& options = {});
-
 // "文字認識中 {n}/{total} ページ": n is the page being read (the pages done plus one, at most
 // the total); "文字認識中..." while the page count is unknown.
 QString recognitionProgressText(int pagesDone, int pageCount);

@@ -1,6 +1,7 @@
 // The repairs OCR text gets before the analysis, as one table each, rows that must not change
 // next to the ones that must.
 #include "ocr/ocr_text_repair.h"
+#include "ocr/recognised_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,16 @@ TEST(OcrTextRepair, wholeRepair_normalisesThenRepairsInOrder) {
         {"text without repairs", "Amazon.co.jp\n", "Amazon.co.jp\n"},
     };
     runTable(rows, std::size(rows), &repairOcrText);
+}
+
+TEST(RecognisedReading, recognisedText_isRepairedThenAnalysed) {
+    const reading::ReceiptReading reading =
+        readRecognisedText(QStringLiteral("領 収 書\n発行日 2025 年 8 月 1 日\n合 計 \\825.000\n"));
+    EXPECT_EQ(reading.state, reading::ReadState::Read);
+    EXPECT_EQ(reading.source, reading::TextSource::Ocr);
+    EXPECT_EQ(reading.dates.value(0), QStringLiteral("20250801"));
+    EXPECT_EQ(reading.amounts.value(0), QStringLiteral("825000"));
+    EXPECT_TRUE(reading.text.contains(QStringLiteral("合計 ¥825,000")));
 }
 
 }  // namespace

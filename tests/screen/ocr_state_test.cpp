@@ -241,16 +241,6 @@ TEST(ScanRecognitionText, progress_namesThePageBeingRead) {
     EXPECT_EQ(recognitionProgressText(6, 6), QStringLiteral("文字認識中 6/6 ページ"));
 }
 
-TEST(ScanRecognitionText, recognisedText_isRepairedThenAnalysed) {
-    const reading::ReceiptReading reading =
-        readRecognisedText(QStringLiteral("領 収 書\n発行日 2025 年 8 月 1 日\n合 計 \\825.000\n"));
-    EXPECT_EQ(reading.state, reading::ReadState::Read);
-    EXPECT_EQ(reading.source, reading::TextSource::Ocr);
-    EXPECT_EQ(reading.dates.value(0), QStringLiteral("20250801"));
-    EXPECT_EQ(reading.amounts.value(0), QStringLiteral("825000"));
-    EXPECT_TRUE(reading.text.contains(QStringLiteral("合計 ¥825,000")));
-}
-
 TEST(ScanRecognitionText, appSwitch_isOnByDefaultUnderItsOwnKey) {
     EXPECT_EQ(ocrSwitch().key, QStringLiteral("ocr_scanned_pdfs"));
     EXPECT_EQ(ocrSwitch().label, QStringLiteral("スキャンPDFを文字認識する"));

@@ -1,0 +1,13 @@
+#pragma once
+// The receipt read from the text OCR found on a PDF's pages.
+
+#include "reading/receipt_reading.h"
+
+namespace quillory::ocr {
+
+// The OCR repairs, then the analysis a text layer gets (NFKC, the ditto repair, the
+// extractors); its source is Ocr. Pure: runs on a worker.
+reading::ReceiptReading readRecognisedText(const QString& ocrText,
+                                           const reading::ReadingOptions& options = {});
+
+}  // namespace quillory::ocr
