@@ -1,7 +1,10 @@
 #include "filed_name.h"
 
+#include "reading/file_name_rule.h"
+
 #include <QDate>
 #include <QStringList>
+#include <algorithm>
 
 namespace quillory::archive {
 
@@ -31,23 +34,7 @@ bool isCalendarDate(QStringView text) {
 
 // The characters the rule removes from a memo, so a memo never holds them.
 bool holdsRemovedCharacter(QStringView memo) {
-    for (const QChar c : memo) {
-        switch (c.unicode()) {
-            case u'\\':
-            case u'/':
-            case u':':
-            case u'*':
-            case u'?':
-            case u'"':
-            case u'<':
-            case u'>':
-            case u'|':
-                return true;
-            default:
-                break;
-        }
-    }
-    return false;
+    return std::any_of(memo.begin(), memo.end(), &reading::isRemovedFromMemo);
 }
 
 // Memo, amount and vendor from what follows "{date}_", or nullopt when no split works.

@@ -2,8 +2,8 @@
 
 #include "ocr_engine.h"
 #include "platform/errors.h"
+#include "reading/pdf_text.h"
 
-#include <QFile>
 #include <QPromise>
 #include <QThreadPool>
 #include <exception>
@@ -13,18 +13,6 @@
 namespace quillory::ocr {
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw platform::FileSystemError(file.errorString(), path);
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw platform::FileSystemError(file.errorString(), path);
-    }
-    return bytes;
-}
 
 // One document's recognition, shared by its page tasks; the last task to finish settles the
 // promise.
@@ -111,7 +99,7 @@ void startJob(const std::shared_ptr<Job>& job, QThreadPool& pool) {
             settle(*job);
             return;
         }
-        job->bytes = readFile(job->path);
+        job->bytes = reading::readWholeFile(job->path);
         PdfPages pages(job->bytes, job->password);
         pageCount = pages.pageCount();
     } catch (...) {

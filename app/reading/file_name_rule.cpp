@@ -21,28 +21,30 @@ QString trimWhiteSpace(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+bool isRemovedFromMemo(QChar c) {
+    switch (c.unicode()) {
+        case u'\\':
+        case u'/':
+        case u':':
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'<':
+        case u'>':
+        case u'|':
+            return true;
+        default:
+            return false;
+    }
+}
+
 QString suggestedFileName(const QString& date, const QString& amount, const QString& vendor,
                           const QString& memo) {
     if (date.isEmpty() || amount.isEmpty() || vendor.isEmpty()) {
         return {};
     }
     QString cleaned = trimWhiteSpace(memo);
-    cleaned.removeIf([](QChar c) {
-        switch (c.unicode()) {
-            case u'\\':
-            case u'/':
-            case u':':
-            case u'*':
-            case u'?':
-            case u'"':
-            case u'<':
-            case u'>':
-            case u'|':
-                return true;
-            default:
-                return false;
-        }
-    });
+    cleaned.removeIf(&isRemovedFromMemo);
     const QString memoPart = cleaned.isEmpty() ? QString() : cleaned + u'_';
     return date + u'_' + memoPart + amount + u'_' + vendor + QStringLiteral(".pdf");
 }

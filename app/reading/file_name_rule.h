@@ -11,6 +11,9 @@ namespace quillory::reading {
 QString suggestedFileName(const QString& date, const QString& amount, const QString& vendor,
                           const QString& memo);
 
+// True for the characters suggestedFileName removes from a memo.
+bool isRemovedFromMemo(QChar c);
+
 // True exactly when the amount is the one-character text "0".
 bool isAmountZero(const QString& amount);
 

@@ -1,6 +1,7 @@
 // The save folder, confirming a receipt and showing folders: the screen's side of the filing
 // service: prompts, updates and message bars.
 #include "app_switches.h"
+#include "folder_shown_message.h"
 #include "learned_vendors_store.h"
 #include "platform/errors.h"
 #include "platform/log.h"
@@ -294,16 +295,8 @@ QCoro::Task<void> ReceiptScreenState::openSaveFolder(QString subPath) {
     if (!self) {
         co_return;
     }
-    switch (shown.outcome) {
-        case filing::FolderShown::Outcome::Shown:
-            break;
-        case filing::FolderShown::Outcome::CommandFailed:
-            showPlain(QStringLiteral("フォルダを開けませんでした"), std::chrono::seconds(3));
-            break;
-        case filing::FolderShown::Outcome::CouldNotStart:
-            showPlain(QStringLiteral("フォルダを開けませんでした: ") + shown.error,
-                      std::chrono::seconds(4));
-            break;
+    if (const std::optional<PlainMessage> message = folderShownMessage(shown)) {
+        showPlain(message->text, message->duration);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "search_conditions_card.h"
 #include "search_results_model.h"
 #include "ui/colors.h"
+#include "ui/dialog_heading.h"
 #include "ui/icons.h"
 
 #include <QHBoxLayout>
@@ -19,15 +20,6 @@
 namespace quillory::screen {
 
 namespace {
-
-QLabel* heading(const QString& text, double scale, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 // The table over `model`: the columns' widths are set once its sections exist.
 QTableView* resultsTable(QAbstractItemModel* model, QWidget* parent) {
@@ -83,12 +75,12 @@ SearchScreen::SearchScreen(SearchServices services, QWidget* parent)
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 8, 16, 8);
     barLayout->addWidget(back_);
-    barLayout->addWidget(heading(QStringLiteral("検索"), 1.4, this), 1);
+    barLayout->addWidget(ui::heading(QStringLiteral("検索"), 1.4, this), 1);
     barLayout->addWidget(status_);
 
     conditions_ = new SearchConditionsCard(*state_, this);
 
-    summary_ = heading(QString(), 1.15, this);
+    summary_ = ui::heading(QString(), 1.15, this);
     summary_->setObjectName(QStringLiteral("summary"));
     export_ = new QPushButton(ui::icon(ui::Icon::Upload, ui::color(ui::Role::Primary)),
                               QStringLiteral("索引簿をエクスポート"), this);

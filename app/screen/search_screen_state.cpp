@@ -1,6 +1,7 @@
 #include "search_screen_state.h"
 
 #include "archive/index_book.h"
+#include "folder_shown_message.h"
 #include "index_folder_access.h"
 #include "platform/errors.h"
 #include "platform/log.h"
@@ -187,9 +188,11 @@ QCoro::Task<void> SearchScreenState::openIndex() {
     }
     try {
         co_await archive->refreshListing(folder);
+        // The refresh ends once its results are on view: a click meant for the rows can't be
+        // lost to a late reset of the table.
         if (self) {
-            launch(search());
             launch(loadVendors());
+            co_await search();
         }
         if (self) {
             co_await archive->hashPending(folder);
@@ -334,16 +337,8 @@ QCoro::Task<void> SearchScreenState::showFolder(QString subPath) {
     if (!self) {
         co_return;
     }
-    switch (shown.outcome) {
-        case filing::FolderShown::Outcome::Shown:
-            break;
-        case filing::FolderShown::Outcome::CommandFailed:
-            showMessage(QStringLiteral("フォルダを開けませんでした"), std::chrono::seconds(3));
-            break;
-        case filing::FolderShown::Outcome::CouldNotStart:
-            showMessage(QStringLiteral("フォルダを開けませんでした: ") + shown.error,
-                        std::chrono::seconds(4));
-            break;
+    if (const std::optional<PlainMessage> message = folderShownMessage(shown)) {
+        showMessage(message->text, message->duration);
     }
 }
 

@@ -5,12 +5,16 @@
 namespace quillory::ui {
 
 QLabel* dialogHeading(const QString& text, QWidget* parent) {
-    auto* heading = new QLabel(text, parent);
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.3);
+    return heading(text, 1.3, parent);
+}
+
+QLabel* heading(const QString& text, double scale, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
     font.setBold(true);
-    heading->setFont(font);
-    return heading;
+    label->setFont(font);
+    return label;
 }
 
 }  // namespace quillory::ui

@@ -1,5 +1,6 @@
 #pragma once
-// The large bold line at the top of the app's small dialogs, repeating the window title.
+// Bold headings: the large line at the top of the app's small dialogs, repeating the window
+// title, and the titles of pages and their sections.
 
 #include <QString>
 
@@ -9,5 +10,8 @@ class QWidget;
 namespace quillory::ui {
 
 QLabel* dialogHeading(const QString& text, QWidget* parent);
+
+// A bold label `scale` times the size of the widget font.
+QLabel* heading(const QString& text, double scale, QWidget* parent);
 
 }  // namespace quillory::ui

@@ -1,6 +1,7 @@
 #include "settings_screen.h"
 
 #include "ui/colors.h"
+#include "ui/dialog_heading.h"
 #include "ui/icons.h"
 #include "vendors/vendor_tile.h"
 #include "vendors/widget_prompts.h"
@@ -17,15 +18,6 @@
 namespace quillory::vendors {
 
 namespace {
-
-QLabel* heading(const QString& text, double scale, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QLabel* smallLine(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -64,7 +56,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     back->setToolTip(QStringLiteral("戻る"));
     back->setAutoRaise(true);
     back->setFocusPolicy(Qt::TabFocus);
-    auto* title = heading(QStringLiteral("設定"), 1.4, this);
+    auto* title = ui::heading(QStringLiteral("設定"), 1.4, this);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("topBar"));
     bar->setStyleSheet(QStringLiteral("QWidget#topBar { border-bottom: 1px solid %1; }")
@@ -91,7 +83,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     auto* pageLayout = pageLayout_ = new QVBoxLayout(page);
     pageLayout->setContentsMargins(24, 24, 24, 24);
     pageLayout->setSpacing(12);
-    pageLayout->addWidget(heading(QStringLiteral("⭐ お気に入り取引先"), 1.3, page));
+    pageLayout->addWidget(ui::heading(QStringLiteral("⭐ お気に入り取引先"), 1.3, page));
 
     auto* card = new QFrame(page);
     card->setObjectName(QStringLiteral("favoritesCard"));
@@ -143,7 +135,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     nextSectionAt_ = pageLayout->count();
 
     pageLayout->addSpacing(12);
-    pageLayout->addWidget(heading(QStringLiteral("💡 ヒント"), 1.15, page));
+    pageLayout->addWidget(ui::heading(QStringLiteral("💡 ヒント"), 1.15, page));
     auto* hint = new QFrame(page);
     hint->setObjectName(QStringLiteral("hintCard"));
     hint->setStyleSheet(
@@ -202,7 +194,7 @@ void SettingsScreen::addSection(const QString& title, QWidget* content) {
     cardLayout->setContentsMargins(16, 12, 16, 12);
     cardLayout->addWidget(content);
     pageLayout_->insertSpacing(nextSectionAt_++, 12);
-    pageLayout_->insertWidget(nextSectionAt_++, heading(title, 1.3, page));
+    pageLayout_->insertWidget(nextSectionAt_++, ui::heading(title, 1.3, page));
     pageLayout_->insertWidget(nextSectionAt_++, card);
 }
 
