@@ -28,7 +28,7 @@ in_root "quillory-scan --help | head -1"
 # The window test needs an X server, which is no dependency of the package.
 in_root "apt-get install -y -qq --no-install-recommends xvfb xauth x11-utils x11-apps >/dev/null"
 in_root "mkdir -p /tmp/home && timeout 30 xvfb-run -a -s '-screen 0 1600x1000x24' sh -c \
-  'quillory & sleep 8; xwininfo -root -tree | grep -c \"\\\"Quillory\\\"\"; \
+  'quillory & sleep 12; xwininfo -root -tree | grep -c \"\\\"Quillory\\\"\"; \
    xwd -root -silent > /tmp/quillory.xwd; kill \$!'" | sed 's/^1$/the Quillory window opened/'
 in_root "dpkg -L quillory > /tmp/quillory.files; apt-get remove -y -qq quillory >/dev/null; \
   left=0; while read -r f; do [ -e \"\$f\" ] && [ ! -d \"\$f\" ] && { echo \"left behind: \$f\"; left=1; }; done < /tmp/quillory.files; \
