@@ -103,6 +103,10 @@ ArchiveIndex::ArchiveIndex(QString indexFolder, QObject* parent)
 }
 
 ArchiveIndex::~ArchiveIndex() {
+    finishWork();
+}
+
+void ArchiveIndex::finishWork() {
     cancelRefresh();
     workers_.waitForDone();
     updates_.waitForDone();
@@ -179,10 +183,14 @@ QCoro::Task<DuplicateCheck> ArchiveIndex::checkDuplicates(QString saveFolder, QS
 }
 
 QCoro::Task<void> ArchiveIndex::updateFile(QString saveFolder, QString path) {
+    QPointer<ArchiveIndex> self(this);
     const QFuture<JobResult<bool>> job =
         QtConcurrent::run(&updates_, updateJob, indexFolder_, saveFolder, path);
     JobResult<bool> result = co_await job;
     unpack(std::move(result));
+    if (self) {
+        Q_EMIT fileUpdated(saveFolder);
+    }
 }
 
 QCoro::Task<void> ArchiveIndex::exportIndexBook(QString path, std::vector<IndexEntry> entries) {

@@ -42,6 +42,10 @@ public:
     // Both, one after the other.
     QCoro::Task<RefreshOutcome> refresh(QString saveFolder);
     void cancelRefresh();
+    // Cancels a hashing pass and waits for every job running (a search, an update, a hashing
+    // pass's current file). For the app's end: a coroutine still awaiting a job keeps this
+    // object alive, and its threads must not outlive the application object.
+    void finishWork();
 
     QCoro::Task<std::vector<IndexEntry>> search(QString saveFolder, SearchConditions conditions);
     QCoro::Task<QStringList> vendors(QString saveFolder);
@@ -58,6 +62,8 @@ public:
 Q_SIGNALS:
     // Files hashed so far by the running pass, of `total`.
     void hashingProgress(qsizetype done, qsizetype total);
+    // updateFile() has brought a file of `saveFolder` into the index, or taken it out.
+    void fileUpdated(const QString& saveFolder);
 
 private:
     QString indexFolder_;

@@ -46,8 +46,9 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
 }
 
 QuilloryApp::~QuilloryApp() {
-    // A hashing pass stops between files; the workers' last steps end with the index.
-    archive_->cancelRefresh();
+    // A hashing pass stops between files; a search or an update in flight ends here, not after
+    // the application object is gone.
+    archive_->finishWork();
 }
 
 void QuilloryApp::showMessage(ui::MessageBar bar) {

@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/log.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
@@ -53,6 +54,8 @@ SearchScreenState::SearchScreenState(SearchServices services, QObject* parent)
       filing_(services_.platform, services_.fileSystem) {
     connect(services_.archive.get(), &archive::ArchiveIndex::hashingProgress, this,
             &SearchScreenState::onHashingProgress);
+    connect(services_.archive.get(), &archive::ArchiveIndex::fileUpdated, this,
+            &SearchScreenState::onFileUpdated);
 }
 
 SearchScreenState::~SearchScreenState() {
@@ -208,6 +211,16 @@ QCoro::Task<void> SearchScreenState::openIndex() {
     }
     refreshing_ = false;
     Q_EMIT changed();
+}
+
+void SearchScreenState::onFileUpdated(const QString& saveFolder) {
+    // A filing or an undo made while the page is open shows at once; a refresh running will
+    // search again itself.
+    if (QDir::cleanPath(saveFolder) != QDir::cleanPath(folder_) || refreshing_) {
+        return;
+    }
+    launch(search());
+    launch(loadVendors());
 }
 
 void SearchScreenState::onHashingProgress(qsizetype done, qsizetype total) {

@@ -93,6 +93,7 @@ private:
     void launch(QCoro::Task<void> task);
     void typed(TextFieldController& field, const QString& text, int cursor);
     QCoro::Task<void> loadVendors();
+    void onFileUpdated(const QString& saveFolder);
     void onHashingProgress(qsizetype done, qsizetype total);
     void showMessage(const QString& text, std::chrono::milliseconds duration);
 

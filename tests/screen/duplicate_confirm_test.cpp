@@ -12,6 +12,8 @@
 #include "screen/receipt_form.h"
 #include "screen/receipt_screen.h"
 #include "screen/receipt_screen_state.h"
+#include "screen/search_screen.h"
+#include "screen/search_screen_state.h"
 #include "ui/message_bar_host.h"
 #include "ui/prompt_dialog.h"
 
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -285,6 +288,26 @@ TEST_F(DuplicateConfirmTest, undoOfAFiling_takesTheFileOutOfTheIndex) {
     ASSERT_TRUE(waitUntil([&] { return !indexed().contains(kFiled); }))
         << indexed().join(u' ').toStdString();
     EXPECT_EQ(indexed(), QStringList{QStringLiteral("2024/03/20240301_500_Askul.pdf")});
+}
+
+TEST_F(DuplicateConfirmTest, undoWhileTheSearchPageIsOpen_takesTheRowOffIt) {
+    receipt(saveDir.filePath(QStringLiteral("2024/03/20240301_500_Askul.pdf")),
+            QStringLiteral("F"));
+    pick(receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("G")));
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return indexed().contains(kFiled); }));
+
+    // The success bar stays over the search page; its undo is seen there at once.
+    QTest::mouseClick(app->home().appBar()->searchButton(), Qt::LeftButton);
+    auto* page = qobject_cast<SearchScreen*>(app->pages().currentWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !page->state().isRefreshing() && page->state().results().size() == 2; }));
+    QPushButton* undo = app->messageBar().secondActionButton();
+    ASSERT_NE(undo, nullptr);
+    QTest::mouseClick(undo, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->state().results().size() == 1; }));
+    EXPECT_EQ(page->state().results()[0].path, QStringLiteral("2024/03/20240301_500_Askul.pdf"));
 }
 
 }  // namespace
