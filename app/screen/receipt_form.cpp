@@ -2,6 +2,7 @@
 
 #include "candidate_chip.h"
 #include "candidate_chips.h"
+#include "line_edit_binding.h"
 #include "reading/date_proposal.h"
 #include "receipt_screen_state.h"
 #include "ui/colors.h"
@@ -253,15 +254,8 @@ void ReceiptForm::updateTabOrder() {
 
 void ReceiptForm::bind(QLineEdit* edit, const TextFieldController& controller,
                        void (ReceiptScreenState::*onEdited)(const QString&, int)) {
-    edit->setText(controller.text());
-    connect(&controller, &TextFieldController::changed, edit, [edit, &controller] {
-        if (edit->text() != controller.text()) {
-            edit->setText(controller.text());
-        }
-        edit->setCursorPosition(controller.cursorPosition());
-    });
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, onEdited](const QString& text) {
-        (state_.*onEdited)(text, edit->cursorPosition());
+    bindLineEdit(edit, controller, [this, onEdited](const QString& text, int cursor) {
+        (state_.*onEdited)(text, cursor);
     });
 }
 

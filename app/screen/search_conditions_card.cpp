@@ -1,5 +1,6 @@
 #include "search_conditions_card.h"
 
+#include "line_edit_binding.h"
 #include "search_screen_state.h"
 #include "ui/colors.h"
 
@@ -99,15 +100,8 @@ QLineEdit* SearchConditionsCard::field(const TextFieldController& controller,
     edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
     edit->setMinimumHeight(32);
-    edit->setText(controller.text());
-    connect(&controller, &TextFieldController::changed, edit, [edit, &controller] {
-        if (edit->text() != controller.text()) {
-            edit->setText(controller.text());
-        }
-        edit->setCursorPosition(controller.cursorPosition());
-    });
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, onEdited](const QString& text) {
-        (state_.*onEdited)(text, edit->cursorPosition());
+    bindLineEdit(edit, controller, [this, onEdited](const QString& text, int cursor) {
+        (state_.*onEdited)(text, cursor);
     });
     return edit;
 }
