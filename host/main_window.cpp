@@ -14,6 +14,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(mainWindowMinimumSize);
     resize(mainWindowSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        resize(initialWindowSize(screen->availableGeometry()));
         move(centredOrigin(frameGeometry().size(), screen->availableGeometry()));
     }
 }

@@ -10,6 +10,10 @@ namespace quillory::host {
 inline constexpr QSize mainWindowSize{1400, 900};
 inline constexpr QSize mainWindowMinimumSize{1000, 700};
 
+// The first size of the main window: its usual size where the screen's available area holds
+// it, else that area, never below the minimum size.
+QSize initialWindowSize(QRect available);
+
 // The top-left corner that centres a window of `size` in `available`; a window larger than
 // the screen starts at the available area's top-left so its title bar stays reachable.
 QPoint centredOrigin(QSize size, QRect available);
