@@ -10,7 +10,6 @@
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QtConcurrent/QtConcurrentRun>
-#include <algorithm>
 
 namespace quillory::screen {
 
@@ -50,15 +49,14 @@ void ReceiptScreenState::dropFiles(const QStringList& paths) {
 
 QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
     QStringList pdfs;
+    qsizetype others = 0;
     for (const QString& path : paths) {
-        if (reading::hasPdfExtension(path) && !pdfs.contains(path)) {
+        if (!reading::hasPdfExtension(path)) {
+            ++others;
+        } else if (!pdfs.contains(path)) {
             pdfs.append(path);
         }
     }
-    const qsizetype others =
-        paths.size() - std::count_if(paths.cbegin(), paths.cend(), [](const QString& path) {
-            return reading::hasPdfExtension(path);
-        });
     if (pdfs.isEmpty()) {
         // One file that is no PDF says so where the text would be, as always.
         if (paths.size() == 1) {
@@ -74,9 +72,7 @@ QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
         queue_.putFirst({onScreen_});
     }
     queue_.putFirst(pdfs.mid(1));
-    for (const QString& path : pdfs.first(1)) {
-        queue_.remove(path);
-    }
+    queue_.remove(pdfs.first());
     onScreenQueued_ = !queue_.isEmpty();
     // The intake hides the bar showing at its start; the report comes after that.
     QCoro::Task<void> firstRead = takeIn(pdfs.first());
