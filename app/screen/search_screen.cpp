@@ -5,6 +5,7 @@
 #include "ui/colors.h"
 #include "ui/dialog_heading.h"
 #include "ui/icons.h"
+#include "ui/page_bar.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,26 +58,13 @@ QTableView* resultsTable(QAbstractItemModel* model, QWidget* parent) {
 SearchScreen::SearchScreen(SearchServices services, QWidget* parent)
     : QWidget(parent), state_(new SearchScreenState(std::move(services), this)) {
     // Top bar, as on the settings page.
-    back_ = new QToolButton(this);
-    back_->setObjectName(QStringLiteral("back"));
-    back_->setIcon(ui::icon(ui::Icon::Back, ui::color(ui::Role::TextStrong)));
-    back_->setIconSize(QSize(22, 22));
-    back_->setToolTip(QStringLiteral("戻る"));
-    back_->setAutoRaise(true);
-    back_->setFocusPolicy(Qt::TabFocus);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("indexStatus"));
     status_->setTextFormat(Qt::PlainText);
     status_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::TextSecondary)));
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("topBar"));
-    bar->setStyleSheet(QStringLiteral("QWidget#topBar { border-bottom: 1px solid %1; }")
-                           .arg(ui::css(ui::Role::Divider)));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 8, 16, 8);
-    barLayout->addWidget(back_);
-    barLayout->addWidget(ui::heading(QStringLiteral("検索"), 1.4, this), 1);
-    barLayout->addWidget(status_);
+    auto* bar = new ui::PageBar(QStringLiteral("検索"), this);
+    bar->addTrailing(status_);
+    back_ = bar->backButton();
 
     conditions_ = new SearchConditionsCard(*state_, this);
 

@@ -3,6 +3,7 @@
 #include "ui/colors.h"
 #include "ui/dialog_heading.h"
 #include "ui/icons.h"
+#include "ui/page_bar.h"
 #include "vendors/vendor_tile.h"
 #include "vendors/widget_prompts.h"
 
@@ -49,22 +50,8 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     state_ = new SettingsScreenState(services, prompts, loadLimit, this);
 
     // Top bar.
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("back"));
-    back->setIcon(ui::icon(ui::Icon::Back, ui::color(ui::Role::TextStrong)));
-    back->setIconSize(QSize(22, 22));
-    back->setToolTip(QStringLiteral("戻る"));
-    back->setAutoRaise(true);
-    back->setFocusPolicy(Qt::TabFocus);
-    auto* title = ui::heading(QStringLiteral("設定"), 1.4, this);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("topBar"));
-    bar->setStyleSheet(QStringLiteral("QWidget#topBar { border-bottom: 1px solid %1; }")
-                           .arg(ui::css(ui::Role::Divider)));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 8, 16, 8);
-    barLayout->addWidget(back);
-    barLayout->addWidget(title, 1);
+    auto* bar = new ui::PageBar(QStringLiteral("設定"), this);
+    QToolButton* back = bar->backButton();
 
     // Page 0: loading.
     auto* loading = new QWidget(this);
