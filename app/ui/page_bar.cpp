@@ -12,6 +12,8 @@ namespace quillory::ui {
 
 PageBar::PageBar(const QString& title, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("topBar"));
+    // A QWidget subclass draws its style sheet's border only when asked to.
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("QWidget#topBar { border-bottom: 1px solid %1; }").arg(css(Role::Divider)));
     back_ = new QToolButton(this);
