@@ -38,11 +38,23 @@ T unpack(JobResult<T> result) {
     return std::move(*result.value);
 }
 
-JobResult<ListingChange> listingJob(QString indexFolder, QString saveFolder) {
-    return guarded([&] {
-        IndexDatabase db(indexFolder, saveFolder);
-        return syncListing(db);
-    });
+// Awaits a worker's job: its value, or what it threw, thrown here. The coroutines keep what
+// they await in named values: g++ 12 may destroy a temporary of a co_await expression twice.
+template <typename T>
+QCoro::Task<T> awaited(QFuture<JobResult<T>> job) {
+    JobResult<T> result = co_await job;
+    co_return unpack(std::move(result));
+}
+
+// Runs `work` on `pool` with a connection of its own to the index of `saveFolder`.
+template <typename Work>
+auto onIndex(QThreadPool& pool, QString indexFolder, QString saveFolder, Work work) {
+    return awaited(QtConcurrent::run(&pool, [indexFolder, saveFolder, work] {
+        return guarded([&] {
+            IndexDatabase db(indexFolder, saveFolder);
+            return work(db);
+        });
+    }));
 }
 
 void hashingJob(QPromise<JobResult<HashingOutcome>>& promise, QString indexFolder,
@@ -54,43 +66,6 @@ void hashingJob(QPromise<JobResult<HashingOutcome>>& promise, QString indexFolde
             promise.setProgressValue(int(done));
         });
     }));
-}
-
-JobResult<std::vector<IndexEntry>> searchJob(QString indexFolder, QString saveFolder,
-                                             SearchConditions conditions) {
-    return guarded([&] {
-        IndexDatabase db(indexFolder, saveFolder);
-        return db.search(conditions);
-    });
-}
-
-JobResult<QStringList> vendorsJob(QString indexFolder, QString saveFolder) {
-    return guarded([&] {
-        IndexDatabase db(indexFolder, saveFolder);
-        return db.vendors();
-    });
-}
-
-JobResult<DuplicateCheck> duplicatesJob(QString indexFolder, QString saveFolder, QString source,
-                                        ReceiptKeys keys) {
-    return guarded([&] {
-        IndexDatabase db(indexFolder, saveFolder);
-        return findDuplicates(db, source, keys);
-    });
-}
-
-JobResult<bool> updateJob(QString indexFolder, QString saveFolder, QString path) {
-    return guarded([&] {
-        IndexDatabase db(indexFolder, saveFolder);
-        return archive::updateFile(db, path);
-    });
-}
-
-JobResult<bool> exportJob(QString path, std::vector<IndexEntry> entries) {
-    return guarded([&] {
-        writeFileAtomically(path, indexBookCsv(entries));
-        return true;
-    });
 }
 
 }  // namespace
@@ -119,13 +94,9 @@ void ArchiveIndex::cancelRefresh() {
     }
 }
 
-// Each coroutine keeps the future and the result in named values: g++ 12 may destroy a
-// temporary of a co_await expression twice.
 QCoro::Task<ListingChange> ArchiveIndex::refreshListing(QString saveFolder) {
-    const QFuture<JobResult<ListingChange>> job =
-        QtConcurrent::run(&workers_, listingJob, indexFolder_, saveFolder);
-    JobResult<ListingChange> result = co_await job;
-    co_return unpack(std::move(result));
+    return onIndex(workers_, indexFolder_, saveFolder,
+                   [](IndexDatabase& db) { return syncListing(db); });
 }
 
 QCoro::Task<HashingOutcome> ArchiveIndex::hashPending(QString saveFolder) {
@@ -140,8 +111,8 @@ QCoro::Task<HashingOutcome> ArchiveIndex::hashPending(QString saveFolder) {
         Q_EMIT hashingProgress(done, watcher.progressMaximum());
     });
     watcher.setFuture(hashing);
-    JobResult<HashingOutcome> result = co_await hashing;
-    co_return unpack(std::move(result));
+    QCoro::Task<HashingOutcome> outcome = awaited(hashing);
+    co_return co_await std::move(outcome);
 }
 
 QCoro::Task<RefreshOutcome> ArchiveIndex::refresh(QString saveFolder) {
@@ -161,33 +132,27 @@ QCoro::Task<RefreshOutcome> ArchiveIndex::refresh(QString saveFolder) {
 
 QCoro::Task<std::vector<IndexEntry>> ArchiveIndex::search(QString saveFolder,
                                                           SearchConditions conditions) {
-    const QFuture<JobResult<std::vector<IndexEntry>>> job =
-        QtConcurrent::run(&workers_, searchJob, indexFolder_, saveFolder, conditions);
-    JobResult<std::vector<IndexEntry>> result = co_await job;
-    co_return unpack(std::move(result));
+    return onIndex(workers_, indexFolder_, saveFolder,
+                   [conditions](IndexDatabase& db) { return db.search(conditions); });
 }
 
 QCoro::Task<QStringList> ArchiveIndex::vendors(QString saveFolder) {
-    const QFuture<JobResult<QStringList>> job =
-        QtConcurrent::run(&workers_, vendorsJob, indexFolder_, saveFolder);
-    JobResult<QStringList> result = co_await job;
-    co_return unpack(std::move(result));
+    return onIndex(workers_, indexFolder_, saveFolder,
+                   [](IndexDatabase& db) { return db.vendors(); });
 }
 
 QCoro::Task<DuplicateCheck> ArchiveIndex::checkDuplicates(QString saveFolder, QString source,
                                                           ReceiptKeys keys) {
-    const QFuture<JobResult<DuplicateCheck>> job =
-        QtConcurrent::run(&workers_, duplicatesJob, indexFolder_, saveFolder, source, keys);
-    JobResult<DuplicateCheck> result = co_await job;
-    co_return unpack(std::move(result));
+    return onIndex(workers_, indexFolder_, saveFolder,
+                   [source, keys](IndexDatabase& db) { return findDuplicates(db, source, keys); });
 }
 
 QCoro::Task<void> ArchiveIndex::updateFile(QString saveFolder, QString path) {
     QPointer<ArchiveIndex> self(this);
-    const QFuture<JobResult<bool>> job =
-        QtConcurrent::run(&updates_, updateJob, indexFolder_, saveFolder, path);
-    JobResult<bool> result = co_await job;
-    unpack(std::move(result));
+    QCoro::Task<bool> update =
+        onIndex(updates_, indexFolder_, saveFolder,
+                [path](IndexDatabase& db) { return archive::updateFile(db, path); });
+    co_await std::move(update);
     if (self) {
         Q_EMIT fileUpdated(saveFolder);
     }
@@ -195,9 +160,14 @@ QCoro::Task<void> ArchiveIndex::updateFile(QString saveFolder, QString path) {
 
 QCoro::Task<void> ArchiveIndex::exportIndexBook(QString path, std::vector<IndexEntry> entries) {
     const QFuture<JobResult<bool>> job =
-        QtConcurrent::run(&workers_, exportJob, path, std::move(entries));
-    JobResult<bool> result = co_await job;
-    unpack(std::move(result));
+        QtConcurrent::run(&workers_, [path, entries = std::move(entries)] {
+            return guarded([&] {
+                writeFileAtomically(path, indexBookCsv(entries));
+                return true;
+            });
+        });
+    QCoro::Task<bool> written = awaited(job);
+    co_await std::move(written);
 }
 
 }  // namespace quillory::archive

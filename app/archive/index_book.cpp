@@ -6,17 +6,6 @@
 
 namespace quillory::archive {
 
-namespace {
-
-QString bookDate(const IndexEntry& entry) {
-    if (!entry.ruleName) {
-        return entry.year + u'-' + entry.month;
-    }
-    return entry.date.left(4) + u'-' + entry.date.mid(4, 2) + u'-' + entry.date.mid(6, 2);
-}
-
-}  // namespace
-
 QString csvField(const QString& value) {
     const bool quoted = value.contains(u',') || value.contains(u'"') || value.contains(u'\r') ||
                         value.contains(u'\n');
@@ -34,7 +23,7 @@ QByteArray indexBookCsv(const std::vector<IndexEntry>& entries) {
     for (const IndexEntry& entry : entries) {
         const QStringList fields = {
             QString::number(++number),
-            bookDate(entry),
+            entry.readableDate(u'-'),
             entry.amount ? QString::number(*entry.amount) : QString(),
             entry.vendor,
             entry.ruleName ? entry.memo : QString::fromUtf16(kOutsideRuleText),

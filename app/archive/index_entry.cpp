@@ -13,6 +13,13 @@ QString IndexEntry::lastDay() const {
     return ruleName ? date : year + month + QStringLiteral("31");
 }
 
+QString IndexEntry::readableDate(QChar separator) const {
+    if (!ruleName) {
+        return year + separator + month;
+    }
+    return date.left(4) + separator + date.mid(4, 2) + separator + date.mid(6, 2);
+}
+
 IndexEntry entryFor(const QString& path, qint64 size, qint64 modified) {
     IndexEntry entry;
     entry.path = path;

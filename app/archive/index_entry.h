@@ -28,6 +28,9 @@ struct IndexEntry {
     // The first and last day the entry may stand for: its date, or its folders' month.
     QString firstDay() const;
     QString lastDay() const;
+    // The date for people to read, its parts joined by `separator`: "2024-03-15", or only the
+    // folders' year and month ("2024-03") for a name the rule did not make.
+    QString readableDate(QChar separator) const;
     friend bool operator==(const IndexEntry&, const IndexEntry&) = default;
 };
 

@@ -1,7 +1,6 @@
 #include "receipt_screen_state.h"
 
-#include "platform/errors.h"
-#include "platform/log.h"
+#include "log_failures.h"
 #include "receipt_ui.h"
 #include "scan_recognition.h"
 
@@ -10,15 +9,6 @@ namespace quillory::screen {
 namespace {
 
 const QString kPrompt = QStringLiteral("PDFを読み込んでください");
-
-// Awaits a task nobody else awaits, so that what it throws reaches the log.
-QCoro::Task<void> logFailures(QCoro::Task<void> task) {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& error) {
-        platform::logLine(platform::errorText(error));
-    }
-}
 
 }  // namespace
 

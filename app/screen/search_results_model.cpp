@@ -7,17 +7,10 @@ namespace quillory::screen {
 
 namespace {
 
-QString shownDate(const archive::IndexEntry& entry) {
-    if (!entry.ruleName) {
-        return entry.year + u'/' + entry.month;
-    }
-    return entry.date.left(4) + u'/' + entry.date.mid(4, 2) + u'/' + entry.date.mid(6, 2);
-}
-
 QVariant shownText(const archive::IndexEntry& entry, int column) {
     switch (column) {
         case SearchResultsModel::Date:
-            return shownDate(entry);
+            return entry.readableDate(u'/');
         case SearchResultsModel::Amount:
             return entry.amount ? QVariant(groupedDigits(*entry.amount)) : QVariant();
         case SearchResultsModel::Vendor:

@@ -3,6 +3,7 @@
 #include "archive/index_book.h"
 #include "folder_shown_message.h"
 #include "index_folder_access.h"
+#include "log_failures.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 
@@ -14,15 +15,6 @@
 namespace quillory::screen {
 
 namespace {
-
-// Awaits a task nobody else awaits, so that what it throws reaches the log.
-QCoro::Task<void> logFailures(QCoro::Task<void> task) {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& error) {
-        platform::logLine(platform::errorText(error));
-    }
-}
 
 // Built outside the coroutines: g++ 12 can't take QStringLiteral lists in a coroutine body.
 QStringList csvOnly() {
