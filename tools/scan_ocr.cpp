@@ -2,7 +2,6 @@
 
 #include "ocr/pdf_recognition.h"
 #include "ocr/recognised_reading.h"
-#include "platform/errors.h"
 
 #include <QFuture>
 #include <algorithm>
@@ -25,9 +24,7 @@ struct RecordQueue::Pending {
             recognition->waitForFinished();
             return ocr::readRecognisedText(recognition->result().text, options);
         } catch (const std::exception& error) {
-            reading::ReceiptReading failed;
-            failed.state = reading::ReadState::Failed;
-            failed.shownText = reading::failureText(platform::errorText(error));
+            reading::ReceiptReading failed = reading::failedReading(error);
             failed.source = reading::TextSource::Ocr;
             return failed;
         }

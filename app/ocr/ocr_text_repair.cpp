@@ -1,5 +1,7 @@
 #include "ocr_text_repair.h"
 
+#include "reading/nfkc.h"
+
 #include <QRegularExpression>
 
 namespace quillory::ocr {
@@ -91,7 +93,7 @@ QString dotsToThousandsCommas(const QString& text) {
 }
 
 QString repairOcrText(const QString& ocrText) {
-    const QString normalised = ocrText.normalized(QString::NormalizationForm_KC);
+    const QString normalised = reading::nfkcNormalised(ocrText);
     return dotsToThousandsCommas(backslashesToYen(removeBlanksNextToJapanese(normalised)));
 }
 

@@ -23,18 +23,17 @@ QImage renderPageGrey(QPdfDocument& document, int page, int dpi) {
         return {};
     }
     // Qt PDF answers in ARGB32; anything else is converted first (a copy, so only then).
-    const bool premultiplied = drawn.format() == QImage::Format_ARGB32_Premultiplied;
-    if (!premultiplied && drawn.format() != QImage::Format_ARGB32) {
+    if (drawn.format() != QImage::Format_ARGB32 &&
+        drawn.format() != QImage::Format_ARGB32_Premultiplied) {
         drawn = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    const bool alreadyPremultiplied =
-        premultiplied || drawn.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool premultiplied = drawn.format() == QImage::Format_ARGB32_Premultiplied;
     QImage grey(drawn.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < drawn.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
         uchar* out = grey.scanLine(y);
         for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb pixel = alreadyPremultiplied ? in[x] : qPremultiply(in[x]);
+            const QRgb pixel = premultiplied ? in[x] : qPremultiply(in[x]);
             const int paper = 255 - qAlpha(pixel);
             out[x] = uchar(qGray(qRed(pixel) + paper, qGreen(pixel) + paper, qBlue(pixel) + paper));
         }

@@ -62,12 +62,18 @@ void recordFailure(Job& job, std::exception_ptr error) {
     job.failed.cancel();
 }
 
-void runPage(const std::shared_ptr<Job>& job, int page) {
+// Reads `page` with `opened` when given, else with a document of its own: a document is used
+// by one thread only.
+void runPage(const std::shared_ptr<Job>& job, int page, PdfPages* opened = nullptr) {
     std::optional<QString> text;
     if (!job->stopping()) {
         try {
-            PdfPages pages(job->bytes, job->password);
-            text = recognisePage(pages, page, job->dpi, job->cancel.get());
+            std::unique_ptr<PdfPages> own;
+            if (opened == nullptr) {
+                own = std::make_unique<PdfPages>(job->bytes, job->password);
+                opened = own.get();
+            }
+            text = recognisePage(*opened, page, job->dpi, job->cancel.get());
         } catch (...) {
             recordFailure(*job, std::current_exception());
         }
@@ -93,6 +99,7 @@ void runPage(const std::shared_ptr<Job>& job, int page) {
 
 void startJob(const std::shared_ptr<Job>& job, QThreadPool& pool) {
     int pageCount = 0;
+    std::unique_ptr<PdfPages> pages;
     try {
         if (job->cancel->isCancelled()) {
             job->cancelled = true;
@@ -100,8 +107,8 @@ void startJob(const std::shared_ptr<Job>& job, QThreadPool& pool) {
             return;
         }
         job->bytes = reading::readWholeFile(job->path);
-        PdfPages pages(job->bytes, job->password);
-        pageCount = pages.pageCount();
+        pages = std::make_unique<PdfPages>(job->bytes, job->password);
+        pageCount = pages->pageCount();
     } catch (...) {
         job->error = std::current_exception();
         settle(*job);
@@ -115,11 +122,12 @@ void startJob(const std::shared_ptr<Job>& job, QThreadPool& pool) {
         settle(*job);
         return;
     }
-    // The other pages go behind whatever is queued already; this thread takes the first.
+    // The other pages go behind whatever is queued already; this thread takes the first, with
+    // the document it has opened.
     for (int page = 1; page < pageCount; ++page) {
         pool.start([job, page] { runPage(job, page); });
     }
-    runPage(job, 0);
+    runPage(job, 0, pages.get());
 }
 
 }  // namespace

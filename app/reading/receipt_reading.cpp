@@ -21,6 +21,14 @@ QString failureText(const QString& error) {
     return QStringLiteral("エラー: ") + error;
 }
 
+ReceiptReading failedReading(const std::exception& error) {
+    ReceiptReading failed;
+    failed.state = ReadState::Failed;
+    failed.shownText = failureText(platform::errorText(error));
+    failed.passwordRequired = dynamic_cast<const PasswordRequiredError*>(&error) != nullptr;
+    return failed;
+}
+
 namespace {
 
 // The same as trimWhiteSpace(text).isEmpty() without copying a large text.
@@ -91,11 +99,7 @@ ReceiptReading readReceiptFile(const QString& path, const QString& password,
         }
         return analyseNormalised(std::move(normalised), options);
     } catch (const std::exception& error) {
-        ReceiptReading failed;
-        failed.state = ReadState::Failed;
-        failed.shownText = failureText(platform::errorText(error));
-        failed.passwordRequired = dynamic_cast<const PasswordRequiredError*>(&error) != nullptr;
-        return failed;
+        return failedReading(error);
     }
 }
 

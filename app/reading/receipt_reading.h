@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 namespace quillory::reading {
 
@@ -60,6 +61,10 @@ QString notPdfMessage(const QString& path);
 
 // "エラー: {error}", how a failed read is shown.
 QString failureText(const QString& error);
+
+// A Failed reading that shows `error`'s text; passwordRequired when it is a
+// PasswordRequiredError.
+ReceiptReading failedReading(const std::exception& error);
 
 // The notice shown for a PDF without any text.
 QString noTextNotice();
