@@ -13,6 +13,8 @@ packages=(
   libtesseract-dev tesseract-ocr-jpn tesseract-ocr-eng
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils time xvfb xauth xdotool
+  # the real-window tests run under a window manager and keep a screenshot of a failure
+  openbox imagemagick
   # run time
   fonts-noto-cjk fonts-noto-color-emoji xdg-utils qt6-translations-l10n
 )
