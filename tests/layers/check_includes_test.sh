@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs check_includes.sh on small made-up trees: a clean one passes; an upward include, an
+# include of a layer two rows up without the right, and a ".." include are each named.
+set -euo pipefail
+checker=$(dirname "$0")/check_includes.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+make_tree() {
+  local tree=$1
+  mkdir -p "$tree/app/platform" "$tree/app/reading" "$tree/app/screen" "$tree/host/services" "$tree/tools"
+  cat > "$tree/README.md" <<'TABLE'
+| folder | library | what it holds | may use |
+|---|---|---|---|
+| `app/platform/` | `p` | services | Qt Core |
+| `app/reading/` | `r` | text | platform, Qt PDF |
+| `app/screen/` | `a` | screens | all of the above |
+| `host/` | `quillory` | the program | the app |
+| `tools/` | `scan` | reader | reading |
+TABLE
+  printf '#include "platform/log.h"\n#include "dates.h"\n' > "$tree/app/reading/dates.cpp"
+  printf '#include "reading/dates.h"\n#include "platform/log.h"\n' > "$tree/app/screen/view.cpp"
+  printf '#include "screen/view.h"\n#include "reading/dates.h"\n#include "services/clock.h"\n' > "$tree/host/main.cpp"
+  printf '#include "platform/errors.h"\n' > "$tree/tools/scan.cpp"
+}
+
+failures=0
+expect() {
+  local what=$1 status=$2 output=$3 wanted=$4
+  if [ "$status" != "$wanted" ]; then
+    echo "FAIL: $what: exit $status, expected $wanted"; echo "$output"; failures=$((failures + 1))
+  fi
+}
+expect_line() {
+  local what=$1 output=$2 line=$3
+  if ! grep -qF "$line" <<<"$output"; then
+    echo "FAIL: $what: no line '$line' in:"; echo "$output"; failures=$((failures + 1))
+  fi
+}
+
+make_tree "$work/clean"
+status=0; output=$(bash "$checker" "$work/clean" 2>&1) || status=$?
+expect "clean tree" "$status" "$output" 0
+
+make_tree "$work/broken"
+printf '#include "screen/view.h"\n' >> "$work/broken/app/reading/dates.cpp"
+printf '#include "../screen/view.h"\n' >> "$work/broken/app/platform/log.cpp"
+printf '#include "platform/../screen/view.h"\n' >> "$work/broken/tools/scan.cpp"
+status=0; output=$(bash "$checker" "$work/broken" 2>&1) || status=$?
+expect "broken tree" "$status" "$output" 1
+expect_line "upward include" "$output" 'app/reading/dates.cpp:3: reading may not include "screen/view.h"'
+expect_line "dot-dot include" "$output" 'app/platform/log.cpp:1: "../screen/view.h" climbs out of its folder'
+expect_line "dot-dot behind a layer" "$output" 'tools/scan.cpp:2: "platform/../screen/view.h" climbs out of its folder'
+
+if [ $failures -gt 0 ]; then
+  exit 1
+fi
+echo "check_includes.sh: all cases as expected"
