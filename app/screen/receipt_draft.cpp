@@ -154,6 +154,14 @@ void ReceiptDraft::finishDate() {
     }
 }
 
+void ReceiptDraft::finishFields() {
+    finishDate();
+    if (amountProblem().isEmpty() && reading::amountForName(amount_) != amount_) {
+        amount_ = reading::amountForName(amount_);
+        amountField_.setText(amount_);
+    }
+}
+
 void ReceiptDraft::disconnectFields() {
     for (TextFieldController* field : {&dateField_, &amountField_, &vendorField_, &memoField_}) {
         field->disconnect();

@@ -67,6 +67,9 @@ public:
     // The date field was left or the receipt confirmed: a readable date is written back as
     // "YYYYMMDD", and one still unfinished now shows its hint.
     void finishDate();
+    // The receipt is confirmed: the date as above, and the amount without leading zeros, as
+    // the name writes it.
+    void finishFields();
 
     // Unbinds every view from the fields, before the views go.
     void disconnectFields();

@@ -86,7 +86,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     }
     // The values as confirmed: a typed date is written back as YYYYMMDD, and nothing is filed
     // while a field holds what can't be (the form disables confirm then, and shows why).
-    draft_.finishDate();
+    draft_.finishFields();
     Q_EMIT changed();
     if (const QString problem = draft_.confirmProblem(); !problem.isEmpty()) {
         showError(QStringLiteral("リネーム失敗: ") + problem);

@@ -213,8 +213,11 @@ TEST_F(ReceiptFieldsTest, typedDates_table_confirmAndHintWhileTypingAndAfterLeav
 
 TEST_F(ReceiptFieldsTest, typedDate_isWrittenBackOnConfirmAndFiledUnderItsMonth) {
     const QString source = pick(QStringLiteral("typed.pdf"), QStringLiteral("合計 ¥500\nOpenAI"));
+    retype(form().amountField(), QStringLiteral("0500"));
     retype(form().dateField(), QStringLiteral("2025-08-29"));
     ASSERT_TRUE(form().confirmButton()->isEnabled());
+    // The filed values stay on view until the test lets go.
+    fakes.clock->waitGate = std::make_shared<test::Gate>();
     // Confirmed with the keyboard while the date field still has the focus.
     QTest::keyClick(form().dateField(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] {
@@ -222,6 +225,11 @@ TEST_F(ReceiptFieldsTest, typedDate_isWrittenBackOnConfirmAndFiledUnderItsMonth)
     }));
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(app->messageBar().detail(), QStringLiteral("保存先: 2025/08/"));
+    // Both values as filed: the date written back, the amount without its leading zero.
+    EXPECT_EQ(state().draft().date(), QStringLiteral("20250829"));
+    EXPECT_EQ(state().draft().amount(), QStringLiteral("500"));
+    EXPECT_EQ(form().dateField()->text(), QStringLiteral("20250829"));
+    fakes.clock->waitGate->open();
 }
 
 TEST_F(ReceiptFieldsTest, clickIntoEmptyDate_selectsTodaySoTheTypedDateReplacesIt) {
