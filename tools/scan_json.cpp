@@ -173,6 +173,8 @@ bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptRead
     json.list(read ? reading.moreDates : QStringList());
     json.raw(reading.source == reading::TextSource::Ocr ? ",\"source\":\"ocr\""
                                                         : ",\"source\":\"text\"");
+    json.raw(",\"amountChoices\":");
+    json.list(read ? reading.amountChoices : QStringList());
     if (failed) {
         json.raw(",\"error\":");
         json.string(reading.shownText);

@@ -8,9 +8,10 @@
 namespace quillory::scan {
 
 // Writes {"path","state","text","dates","amounts","vendor","proposed","vendors","moreDates",
-// "source","error"} as compact UTF-8 JSON and a line feed to `out`; "proposed" is {"date",
-// "amount","vendor"}, "vendors" a list of {"name","from"}; "source" is "text" or "ocr" (the
-// text was recognised from the page images); "error" only for failed and rejected files.
+// "source","amountChoices","error"} as compact UTF-8 JSON and a line feed to `out`; "proposed"
+// is {"date","amount","vendor"}, "vendors" a list of {"name","from"}; "source" is "text" or
+// "ocr" (the text was recognised from the page images); "amountChoices" the amounts the form
+// offers; "error" only for failed and rejected files.
 // Characters outside ASCII are written as UTF-8, unpaired UTF-16 surrogates as U+FFFD, so the
 // output is always valid. Streams through a small buffer: a large text is never copied whole.
 // False when writing failed.

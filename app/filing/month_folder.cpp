@@ -2,6 +2,8 @@
 
 #include "platform/errors.h"
 
+#include <algorithm>
+
 namespace quillory::filing {
 
 namespace {
@@ -12,26 +14,59 @@ bool staysInPlace(const QString& part) {
            !part.contains(u'/') && !part.contains(QChar(u'\0'));
 }
 
+bool isAsciiDigits(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The name with its control characters written visibly ("\0", "\n", "\u001B").
+QString visibleName(const QString& fileName) {
+    QString shown;
+    for (const QChar c : fileName) {
+        if (!isControlCharacter(c)) {
+            shown.append(c);
+        } else if (c == QChar(u'\0')) {
+            shown.append(QStringLiteral("\\0"));
+        } else if (c == u'\n') {
+            shown.append(QStringLiteral("\\n"));
+        } else if (c == u'\r') {
+            shown.append(QStringLiteral("\\r"));
+        } else if (c == u'\t') {
+            shown.append(QStringLiteral("\\t"));
+        } else {
+            shown.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+        }
+    }
+    return shown;
+}
+
 }  // namespace
+
+bool isControlCharacter(QChar c) {
+    // C0, DEL and C1, and the two Unicode line breaks.
+    return c.category() == QChar::Other_Control || c == u'\u2028' || c == u'\u2029';
+}
 
 MonthFolder monthFolderFor(const QString& saveFolder, const QString& date) {
     if (date.size() < 6) {
-        throw platform::Error(QStringLiteral("日付が短すぎます (YYYYMMDD): ") + date);
+        throw platform::Error(QStringLiteral("日付が短すぎます (YYYYMMDD): ") + visibleName(date));
     }
     MonthFolder folder{date.left(4), date.mid(4, 2), {}};
-    if (!staysInPlace(folder.year) || !staysInPlace(folder.month)) {
+    const int month = folder.month.toInt();
+    if (!isAsciiDigits(folder.year) || !isAsciiDigits(folder.month) || month < 1 || month > 12) {
         throw platform::Error(
-            QStringLiteral("日付から保存先の年・月フォルダを作れません (YYYYMMDD): ") + date);
+            QStringLiteral("日付から保存先の年・月フォルダを作れません (YYYYMMDD): ") +
+            visibleName(date));
     }
     folder.path = saveFolder + u'/' + folder.year + u'/' + folder.month;
     return folder;
 }
 
 void checkFileName(const QString& fileName) {
-    if (!staysInPlace(fileName)) {
+    if (!staysInPlace(fileName) ||
+        std::any_of(fileName.cbegin(), fileName.cend(), &isControlCharacter)) {
         throw platform::Error(
-            QStringLiteral("ファイル名に使えない文字 (/ または NUL) が含まれています: ") +
-            QString(fileName).replace(QChar(u'\0'), QStringLiteral("\\0")));
+            QStringLiteral("ファイル名に使えない文字 (/ または制御文字) が含まれています: ") +
+            visibleName(fileName));
     }
 }
 
@@ -39,18 +74,17 @@ QString fileNamePartProblem(const QString& value) {
     if (value.contains(u'/')) {
         return QStringLiteral("/ はファイル名に使えません");
     }
+    return controlCharacterProblem(value);
+}
+
+QString controlCharacterProblem(const QString& value) {
     if (value.contains(QChar(u'\0'))) {
         return QStringLiteral("NUL文字はファイル名に使えません");
     }
-    return {};
-}
-
-QString dateProblem(const QString& date) {
-    QString problem = fileNamePartProblem(date);
-    if (problem.isEmpty() && date.size() >= 6 && !staysInPlace(date.mid(4, 2))) {
-        problem = QStringLiteral("日付から年・月のフォルダを作れません");
+    if (std::any_of(value.cbegin(), value.cend(), &isControlCharacter)) {
+        return QStringLiteral("改行やタブなどの制御文字はファイル名に使えません");
     }
-    return problem;
+    return {};
 }
 
 }  // namespace quillory::filing

@@ -12,19 +12,23 @@ struct MonthFolder {
 };
 
 // Cuts year and month from `date` and forms the month folder below `saveFolder`. Throws
-// platform::Error when the date is shorter than six characters, or when a part would lead
-// out of the save folder ("/", ".", "..", NUL).
+// platform::Error when the date is shorter than six characters, or when the year is not four
+// ASCII digits or the month not two from "01" to "12". The screen files only checked dates;
+// this is the last guard before a folder is made.
 MonthFolder monthFolderFor(const QString& saveFolder, const QString& date);
 
-// Throws platform::Error when `fileName` holds a "/" or a NUL, is "." or "..", or is empty.
+// Throws platform::Error when `fileName` holds a "/" or a control character (NUL, line breaks,
+// tabs), is "." or "..", or is empty.
 void checkFileName(const QString& fileName);
 
-// Why a value that goes into a file name as it stands (the amount, the vendor) cannot: a short
-// hint for the field that holds it, or "" when it can.
+// True for the control characters: C0, DEL, C1, U+2028 and U+2029.
+bool isControlCharacter(QChar c);
+
+// Why a value that goes into a file name as it stands (the vendor) cannot: a short hint for
+// the field that holds it, or "" when it can ("/" or a control character).
 QString fileNamePartProblem(const QString& value);
 
-// The same for a date, which also gives the year and month folders. A date shorter than six
-// characters gets no hint here: it is still being typed, and filing refuses it.
-QString dateProblem(const QString& date);
+// The same for control characters alone, which no field may hold.
+QString controlCharacterProblem(const QString& value);
 
 }  // namespace quillory::filing

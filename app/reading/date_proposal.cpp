@@ -1,5 +1,7 @@
 #include "reading/date_proposal.h"
 
+#include "reading/typed_fields.h"
+
 #include <algorithm>
 
 namespace quillory::reading {
@@ -36,7 +38,12 @@ QString proposedDate(const QStringList& candidates, QDate today) {
             return candidate;
         }
     }
-    return candidates.value(0);
+    for (const QString& candidate : candidates) {
+        if (isFilingDate(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
 }
 
 }  // namespace quillory::reading

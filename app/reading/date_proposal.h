@@ -12,8 +12,8 @@ namespace quillory::reading {
 // the month has, 29 February only in leap years, year 1 or later).
 bool isRealDate(const QString& yyyymmdd);
 
-// The first candidate that is a real date from 2000-01-01 to one year after `today`; the first
-// candidate when none is; "" when there are none.
+// The first candidate that is a real date from 2000-01-01 to one year after `today`; else the
+// first that is a real day a receipt can be filed under (1900 to 2100); else "".
 QString proposedDate(const QStringList& candidates, QDate today);
 
 }  // namespace quillory::reading

@@ -38,15 +38,46 @@ bool isRemovedFromMemo(QChar c) {
     }
 }
 
+QChar fullWidthReserved(QChar c) {
+    switch (c.unicode()) {
+        case u'"':
+            return u'＂';
+        case u':':
+            return u'：';
+        case u'*':
+            return u'＊';
+        case u'?':
+            return u'？';
+        case u'<':
+            return u'＜';
+        case u'>':
+            return u'＞';
+        case u'|':
+            return u'｜';
+        case u'\\':
+            return u'＼';
+        default:
+            return c;
+    }
+}
+
+QString withFullWidthReserved(QString text) {
+    for (QChar& c : text) {
+        c = fullWidthReserved(c);
+    }
+    return text;
+}
+
 QString suggestedFileName(const QString& date, const QString& amount, const QString& vendor,
                           const QString& memo) {
     if (date.isEmpty() || amount.isEmpty() || vendor.isEmpty()) {
         return {};
     }
-    QString cleaned = trimWhiteSpace(memo);
+    QString cleaned = withFullWidthReserved(trimWhiteSpace(memo));
     cleaned.removeIf(&isRemovedFromMemo);
     const QString memoPart = cleaned.isEmpty() ? QString() : cleaned + u'_';
-    return date + u'_' + memoPart + amount + u'_' + vendor + QStringLiteral(".pdf");
+    return date + u'_' + memoPart + amount + u'_' + withFullWidthReserved(vendor) +
+           QStringLiteral(".pdf");
 }
 
 bool isAmountZero(const QString& amount) {

@@ -6,12 +6,17 @@
 
 namespace quillory::reading {
 
-// "" while date, amount or vendor is empty. Date, amount and vendor are used as they are;
-// the memo is trimmed and loses the characters \ / : * ? " < > |.
+// "" while date, amount or vendor is empty. Date and amount are used as they are; vendor and
+// memo have the characters other file systems refuse (" : * ? < > | \) in their full-width
+// forms, which Japanese writing uses anyway; the memo is trimmed and loses "/".
 QString suggestedFileName(const QString& date, const QString& amount, const QString& vendor,
                           const QString& memo);
 
-// True for the characters suggestedFileName removes from a memo.
+// The full-width form of " : * ? < > | \ (＂ ： ＊ ？ ＜ ＞ ｜ ＼); any other character as it is.
+QChar fullWidthReserved(QChar c);
+QString withFullWidthReserved(QString text);
+
+// True for the characters a memo part of a name never holds: \ / : * ? " < > |.
 bool isRemovedFromMemo(QChar c);
 
 // True exactly when the amount is the one-character text "0".

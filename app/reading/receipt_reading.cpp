@@ -6,6 +6,7 @@
 #include "file_name_rule.h"
 #include "more_dates.h"
 #include "normalise.h"
+#include "offered_candidates.h"
 #include "pdf_text.h"
 #include "platform/errors.h"
 #include "registration_number.h"
@@ -52,7 +53,8 @@ ReceiptReading analyseNormalised(QString normalised, const ReadingOptions& optio
     reading.vendor = detectVendor(reading.text);
     reading.moreDates = extractMoreDates(reading.text, reading.dates);
     reading.proposedDate = proposedDate(reading.dates + reading.moreDates, options.today);
-    reading.proposedAmount = reading.amounts.value(0);
+    reading.amountChoices = extractAmountChoices(reading.text);
+    reading.proposedAmount = reading.amountChoices.value(0);
     reading.vendors = vendorCandidates(reading.text, reading.vendor,
                                        options.inferVendor ? &options.learned : nullptr);
     reading.proposedVendor = reading.vendors.isEmpty() ? QString() : reading.vendors[0].name;

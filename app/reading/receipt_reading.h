@@ -35,11 +35,13 @@ struct ReceiptReading {
     QString text;
     QStringList dates;    // empty unless Read
     QStringList amounts;  // empty unless Read
-    QString vendor;       // the vendor table's match; "" unless Read
+    // The amounts offered as chips, each read from one printed number; empty unless Read.
+    QStringList amountChoices;
+    QString vendor;  // the vendor table's match; "" unless Read
     // Dates of further forms (blanks between the parts, 元年, "2024.03.15"), after `dates`.
     QStringList moreDates;
     // What the form proposes: the first plausible date of `dates` then `moreDates` (else the
-    // first of them), the first amount, and the first vendor candidate.
+    // first real day of them), the first of `amountChoices`, and the first vendor candidate.
     QString proposedDate;
     QString proposedAmount;
     QString proposedVendor;

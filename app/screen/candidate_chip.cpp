@@ -55,26 +55,17 @@ void CandidateChip::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-void CandidateChip::setMuted(bool muted) {
-    if (muted != muted_) {
-        muted_ = muted;
-        update();
-    }
-}
-
 void CandidateChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill =
         QRectF(rect()).adjusted(kBorder / 2, kBorder / 2, -kBorder / 2, -kBorder / 2);
     const qreal radius = std::min<qreal>(20.0, pill.height() / 2);
-    const bool faint = muted_ && !selected_;
     const QColor fill = ui::color(selected_  ? ui::Role::Primary
                                   : hovered_ ? ui::Role::ChipFillHover
-                                  : faint    ? ui::Role::SurfaceLowest
                                              : ui::Role::ChipFill);
     const QColor frame = ui::color(selected_ ? ui::Role::Primary : ui::Role::ChipOutline);
-    painter.setPen(QPen(frame, kBorder, faint ? Qt::DashLine : Qt::SolidLine));
+    painter.setPen(QPen(frame, kBorder));
     painter.setBrush(fill);
     painter.drawRoundedRect(pill, radius, radius);
     if (hasFocus()) {
@@ -83,9 +74,7 @@ void CandidateChip::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(pill.adjusted(2, 2, -2, -2), radius - 2, radius - 2);
     }
-    painter.setPen(ui::color(selected_ ? ui::Role::OnPrimary
-                             : faint   ? ui::Role::TextMuted
-                                       : ui::Role::OnChip));
+    painter.setPen(ui::color(selected_ ? ui::Role::OnPrimary : ui::Role::OnChip));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

@@ -14,10 +14,6 @@ public:
     CandidateChip(bool selected, const QString& label, QWidget* parent);
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
-    // A candidate that can't be right (a date that does not exist): drawn faint while not
-    // chosen, still choosable.
-    bool isMuted() const { return muted_; }
-    void setMuted(bool muted);
     QSize sizeHint() const override;
     // The width of a chip holding `label`, the same whether it is selected or not, so that
     // choosing a chip never moves the others.
@@ -31,7 +27,6 @@ protected:
 
 private:
     bool selected_;
-    bool muted_ = false;
     bool hovered_ = false;
 };
 

@@ -56,12 +56,10 @@ CandidateChips::CandidateChips(QWidget* parent) : QWidget(parent) {
     setSizePolicy(policy);
 }
 
-void CandidateChips::show(const QStringList& candidates, const QString& selected,
-                          const QStringList& muted) {
-    if (candidates != candidates_ || muted != muted_) {
+void CandidateChips::show(const QStringList& candidates, const QString& selected) {
+    if (candidates != candidates_) {
         candidates_ = candidates;
         selected_ = selected;
-        muted_ = muted;
         rebuild();
         return;
     }
@@ -100,10 +98,6 @@ void CandidateChips::rebuild() {
     shownCount_ = fittingCount(width());
     for (const QString& candidate : candidates_.first(shownCount_)) {
         auto* chip = new CandidateChip(candidate == selected_, candidate, this);
-        if (muted_.contains(candidate)) {
-            chip->setMuted(true);
-            chip->setToolTip(QStringLiteral("存在しない日付"));
-        }
         connect(chip, &QAbstractButton::clicked, this,
                 [this, candidate] { Q_EMIT chosen(candidate); });
         flow_->addWidget(chip);

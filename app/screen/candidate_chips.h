@@ -22,8 +22,7 @@ public:
 
     // Shows `candidates` with `selected` marked. Chips are rebuilt only when the list changes
     // or fits differently, so a chip keeps its focus when it is chosen.
-    void show(const QStringList& candidates, const QString& selected,
-              const QStringList& muted = {});
+    void show(const QStringList& candidates, const QString& selected);
     void setMaxRows(int rows);
 
     // The widgets that take focus, in order: the chips, then the "more" button when shown.
@@ -56,7 +55,6 @@ private:
     QList<CandidateChip*> chips_;
     QStringList candidates_;
     QString selected_;
-    QStringList muted_;
     int maxRows_ = 1;
     qsizetype shownCount_ = -1;
     QPointer<CandidateListPopup> list_;

@@ -2,11 +2,17 @@
 
 #include "filing/month_folder.h"
 #include "reading/file_name_rule.h"
+#include "reading/offered_candidates.h"
 
 namespace quillory::screen {
 
 QString ReceiptDraft::suggestedFileName() const {
-    return reading::suggestedFileName(date_, amount_, vendor_, memo_);
+    const reading::DateEntry date = dateEntry();
+    if (date.state != reading::DateEntry::State::Valid ||
+        !reading::amountEntryProblem(amount_).isEmpty()) {
+        return {};
+    }
+    return reading::suggestedFileName(date.date, reading::amountForName(amount_), vendor_, memo_);
 }
 
 bool ReceiptDraft::isAmountZero() const {
@@ -14,20 +20,53 @@ bool ReceiptDraft::isAmountZero() const {
 }
 
 QString ReceiptDraft::dateProblem() const {
-    return filing::dateProblem(date_);
+    if (QString problem = filing::controlCharacterProblem(date_); !problem.isEmpty()) {
+        return problem;
+    }
+    switch (dateEntry().state) {
+        case reading::DateEntry::State::Invalid:
+            return reading::dateEntryHint();
+        case reading::DateEntry::State::Partial:
+            return dateFinished_ ? reading::dateEntryHint() : QString();
+        case reading::DateEntry::State::Empty:
+        case reading::DateEntry::State::Valid:
+            break;
+    }
+    return {};
 }
 
 QString ReceiptDraft::amountProblem() const {
-    return filing::fileNamePartProblem(amount_);
+    if (QString problem = filing::controlCharacterProblem(amount_); !problem.isEmpty()) {
+        return problem;
+    }
+    return reading::amountEntryProblem(amount_);
 }
 
 QString ReceiptDraft::vendorProblem() const {
     return filing::fileNamePartProblem(vendor_);
 }
 
+QString ReceiptDraft::memoProblem() const {
+    return filing::controlCharacterProblem(memo_);
+}
+
 bool ReceiptDraft::canConfirm() const {
+    // The name is built only from a real day and a number; the other checks refuse the rest.
     return !suggestedFileName().isEmpty() && dateProblem().isEmpty() && amountProblem().isEmpty() &&
-           vendorProblem().isEmpty();
+           vendorProblem().isEmpty() && memoProblem().isEmpty();
+}
+
+QString ReceiptDraft::confirmProblem() const {
+    for (const QString& problem :
+         {dateProblem(), amountProblem(), vendorProblem(), memoProblem()}) {
+        if (!problem.isEmpty()) {
+            return problem;
+        }
+    }
+    if (suggestedFileName().isEmpty()) {
+        return QStringLiteral("日付・金額・取引先を入力してください");
+    }
+    return {};
 }
 
 void ReceiptDraft::clear() {
@@ -38,14 +77,15 @@ void ReceiptDraft::clear() {
     amount_.clear();
     vendor_.clear();
     memo_.clear();
+    dateFinished_ = false;
     for (TextFieldController* field : {&dateField_, &amountField_, &vendorField_, &memoField_}) {
         field->clear();
     }
 }
 
 void ReceiptDraft::propose(const reading::ReceiptReading& reading) {
-    dateCandidates_ = reading.dates + reading.moreDates;
-    amountCandidates_ = reading.amounts;
+    dateCandidates_ = reading::offeredDates(reading.dates + reading.moreDates);
+    amountCandidates_ = reading.amountChoices;
     vendorCandidates_.clear();
     for (const reading::VendorCandidate& candidate : reading.vendors) {
         vendorCandidates_.append(candidate.name);
@@ -53,6 +93,7 @@ void ReceiptDraft::propose(const reading::ReceiptReading& reading) {
     date_ = reading.proposedDate;
     amount_ = reading.proposedAmount;
     vendor_ = reading.proposedVendor;
+    dateFinished_ = false;
     vendorField_.setText(vendor_);
     dateField_.setText(date_);
     amountField_.setText(amount_);
@@ -60,6 +101,7 @@ void ReceiptDraft::propose(const reading::ReceiptReading& reading) {
 
 void ReceiptDraft::selectDate(const QString& date) {
     date_ = date;
+    dateFinished_ = false;
     dateField_.setText(date);
 }
 
@@ -76,13 +118,17 @@ void ReceiptDraft::selectVendor(const QString& vendor) {
 void ReceiptDraft::typeDate(const QString& text, int cursor) {
     dateField_.takeTyped(text, cursor);
     date_ = text;
+    dateFinished_ = false;
 }
 
 void ReceiptDraft::typeAmount(const QString& text, int cursor) {
-    QString cleaned = text;
-    cleaned.remove(u',').remove(u'、').remove(u' ').remove(u'\u3000');
+    const QString cleaned = reading::cleanAmountEntry(text);
     if (cleaned != text) {
-        amountField_.setText(cleaned);
+        // The cursor stays after the same typed character: cleaning works character by
+        // character, so the cleaned text before it is the cleaned beginning.
+        const qsizetype before = qBound(qsizetype(0), qsizetype(cursor), text.size());
+        const auto kept = reading::cleanAmountEntry(QStringView(text).first(before)).size();
+        amountField_.setText(cleaned, static_cast<int>(kept));
     } else {
         amountField_.takeTyped(text, cursor);
     }
@@ -97,6 +143,23 @@ void ReceiptDraft::typeVendor(const QString& text, int cursor) {
 void ReceiptDraft::typeMemo(const QString& text, int cursor) {
     memoField_.takeTyped(text, cursor);
     memo_ = text;
+}
+
+void ReceiptDraft::finishDate() {
+    dateFinished_ = true;
+    const reading::DateEntry entry = dateEntry();
+    if (entry.state == reading::DateEntry::State::Valid && entry.date != date_) {
+        date_ = entry.date;
+        dateField_.setText(date_);
+    }
+}
+
+void ReceiptDraft::finishFields() {
+    finishDate();
+    if (amountProblem().isEmpty() && reading::amountForName(amount_) != amount_) {
+        amount_ = reading::amountForName(amount_);
+        amountField_.setText(amount_);
+    }
 }
 
 void ReceiptDraft::disconnectFields() {

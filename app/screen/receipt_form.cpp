@@ -3,7 +3,6 @@
 #include "candidate_chip.h"
 #include "candidate_chips.h"
 #include "line_edit_binding.h"
-#include "reading/date_proposal.h"
 #include "receipt_screen_state.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
@@ -159,7 +158,7 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     memo_ = field(this, false);
     memo_->setPlaceholderText(
         QStringLiteral("例: コピー用紙、切手代(ファイル名の日付と金額の間に挿入されます)"));
-    memo_->setStyleSheet(fieldStyle(kNoAlert));
+    memoHint_ = hint(this);
 
     confirm_ = new QPushButton(QStringLiteral("この名前で確定する"), this);
     confirm_->setIcon(ui::icon(ui::Icon::CheckCircle, ui::color(ui::Role::OnPrimary)));
@@ -198,10 +197,13 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     column->addSpacing(2);
     column->addWidget(memoHeading);
     column->addWidget(memo_);
+    column->addWidget(memoHint_);
     column->addSpacing(6);
     column->addWidget(confirm_);
 
     bind(date_, state_.draft().dateField(), &ReceiptScreenState::typeDate);
+    // Left (or Return pressed), a readable date is written back as YYYYMMDD.
+    connect(date_, &QLineEdit::editingFinished, this, [this] { state_.finishDate(); });
     bind(amount_, state_.draft().amountField(), &ReceiptScreenState::typeAmount);
     bind(vendor_, state_.draft().vendorField(), &ReceiptScreenState::typeVendor);
     bind(memo_, state_.draft().memoField(), &ReceiptScreenState::typeMemo);
@@ -274,8 +276,12 @@ void ReceiptForm::refresh() {
     const QString dateProblem = draft.dateProblem();
     const QString amountProblem = draft.amountProblem();
     const QString vendorProblem = draft.vendorProblem();
+    const QString memoProblem = draft.memoProblem();
+    const reading::DateEntry dateEntry = draft.dateEntry();
+    // Red until the date is a real day, while it is still being typed too.
+    const bool dateValid = dateEntry.state == reading::DateEntry::State::Valid;
     date_->setStyleSheet(
-        fieldStyle(date.isEmpty() || !dateProblem.isEmpty() ? ui::Role::Error : kNoAlert));
+        fieldStyle(!dateValid || !dateProblem.isEmpty() ? ui::Role::Error : kNoAlert));
     amount_->setStyleSheet(fieldStyle(amount.isEmpty() || !amountProblem.isEmpty() ? ui::Role::Error
                                       : draft.isAmountZero() ? ui::Role::Warning
                                                              : kNoAlert));
@@ -285,25 +291,26 @@ void ReceiptForm::refresh() {
     showHint(dateHint_, dateProblem);
     showHint(amountHint_, amountProblem);
     showHint(vendorHint_, vendorProblem);
+    memo_->setStyleSheet(fieldStyle(memoProblem.isEmpty() ? kNoAlert : ui::Role::Error));
+    showHint(memoHint_, memoProblem);
 
     amountChips_->show(draft.amountCandidates(), amount);
     vendorChips_->show(draft.vendorCandidates(), vendor);
-    // A date chip that names no day that exists is drawn faint.
-    QStringList impossibleDates;
-    for (const QString& candidate : draft.dateCandidates()) {
-        if (!reading::isRealDate(candidate)) {
-            impossibleDates.append(candidate);
-        }
-    }
-    dateChips_->show(draft.dateCandidates(), date, impossibleDates);
+    // A typed date marks the chip of the same day.
+    dateChips_->show(draft.dateCandidates(), dateValid ? dateEntry.date : date);
     confirm_->setEnabled(draft.canConfirm());
 }
 
 bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {
-    // Runs after the field placed the cursor, so a filled-in date leaves it at the end.
+    // Runs after the field placed the cursor. Today filled in is selected whole, so that the
+    // date typed next replaces it instead of being added to it.
     if (watched == date_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const bool wasEmpty = date_->text().isEmpty();
         state_.tapDateField();
+        if (wasEmpty && !date_->text().isEmpty()) {
+            date_->selectAll();
+        }
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -48,6 +48,7 @@ public:
     QLabel* dateHintLabel() const { return dateHint_; }
     QLabel* amountHintLabel() const { return amountHint_; }
     QLabel* vendorHintLabel() const { return vendorHint_; }
+    QLabel* memoHintLabel() const { return memoHint_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +73,7 @@ private:
     QLabel* vendorHint_;
     CandidateChips* vendorChips_;
     QLineEdit* memo_;
+    QLabel* memoHint_;
     QPushButton* confirm_;
     QWidget* tabAnchor_ = nullptr;
 };

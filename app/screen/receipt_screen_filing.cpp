@@ -84,6 +84,14 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     if (currentFilePath_.isEmpty() || checkingDuplicates_) {
         co_return;
     }
+    // The values as confirmed: a typed date is written back as YYYYMMDD, and nothing is filed
+    // while a field holds what can't be (the form disables confirm then, and shows why).
+    draft_.finishFields();
+    Q_EMIT changed();
+    if (const QString problem = draft_.confirmProblem(); !problem.isEmpty()) {
+        showError(QStringLiteral("リネーム失敗: ") + problem);
+        co_return;
+    }
     const filing::ReceiptToFile receipt{currentFilePath_, draft_.suggestedFileName(),
                                         draft_.date()};
     const QString vendor = draft_.vendor();

@@ -111,6 +111,11 @@ void ReceiptScreenState::typeDate(const QString& text, int cursor) {
     Q_EMIT changed();
 }
 
+void ReceiptScreenState::finishDate() {
+    draft_.finishDate();
+    Q_EMIT changed();
+}
+
 void ReceiptScreenState::tapDateField() {
     if (!draft_.dateCandidates().isEmpty() || !draft_.dateField().text().isEmpty()) {
         return;

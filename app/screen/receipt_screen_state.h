@@ -90,6 +90,8 @@ public:
     void selectAmount(const QString& amount);
     void selectVendor(const QString& vendor);
     void typeDate(const QString& text, int cursor);
+    // The date field was left: a readable date is written back as "YYYYMMDD".
+    void finishDate();
     // A click into the date field: today's date when there are no candidates and it is empty.
     void tapDateField();
     void typeAmount(const QString& text, int cursor);

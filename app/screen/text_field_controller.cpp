@@ -3,8 +3,12 @@
 namespace quillory::screen {
 
 void TextFieldController::setText(const QString& text) {
+    setText(text, static_cast<int>(text.size()));
+}
+
+void TextFieldController::setText(const QString& text, int cursor) {
     text_ = text;
-    cursor_ = static_cast<int>(text.size());
+    cursor_ = cursor;
     Q_EMIT changed();
 }
 

@@ -15,8 +15,9 @@ public:
     QString text() const { return text_; }
     int cursorPosition() const { return cursor_; }
 
-    // Sets the text with the cursor at its end.
+    // Sets the text with the cursor at its end, or at `cursor`.
     void setText(const QString& text);
+    void setText(const QString& text, int cursor);
     void clear() { setText(QString()); }
     // Records what the user typed; emits nothing, since the field already shows it.
     void takeTyped(const QString& text, int cursor);

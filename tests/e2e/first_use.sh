@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # First use of the real quillory in a real X server, as a new user meets it: an empty
 # configuration, the save-folder prompt answered with the keyboard, the folder typed into the
-# folder chooser, a receipt picked with Ctrl+O and filed with Ctrl+Enter.
+# folder chooser, a receipt picked with Ctrl+O and filed with Ctrl+Enter; then a receipt whose
+# only date-like text is a phone number, its date typed as people write it.
 # usage: first_use.sh QUILLORY WRITE_PDF
 set -euo pipefail
 quillory=$1
@@ -18,6 +19,9 @@ mkdir -p "$work/home" "$work/config" "$work/receipts" "$work/inbox"
 pdf="$work/inbox/receipt.pdf"
 "$write_pdf" "$pdf" '2024年3月15日\n小計 1,000\n消費税 100\n合計 1,100\nAmazon.co.jp'
 cp "$pdf" "$work/original.pdf"
+typed="$work/inbox/typed.pdf"
+"$write_pdf" "$typed" 'TEL 0256-46-8944\n合計 1,100\nAmazon.co.jp'
+cp "$typed" "$work/typed-original.pdf"
 
 # The part that runs inside the X server.
 cat > "$work/drive.sh" <<'DRIVE'
@@ -107,6 +111,34 @@ until filed; do
   sleep 0.3
 done
 echo "filed: $target"
+
+# The second receipt: the phone number is offered as no date, so the date field stays empty
+# and confirm disabled until a date is typed. The file is read once the chooser has closed.
+focus "$main"
+xdotool key ctrl+o
+wait_for 10 "the PDF chooser again" has_window PDFを選択して読み込む
+focus "$(visible_window PDFを選択して読み込む)"
+xdotool type --delay 5 "$work/inbox/typed.pdf"
+xdotool key Return
+chooser_closed() { ! has_window PDFを選択して読み込む; }
+wait_for 10 "the PDF chooser to close" chooser_closed
+sleep 1  # reading a one-page PDF takes milliseconds; nothing outside the window shows it
+# Tab goes from the pick button into the form, whose first field is the date: until then Tab
+# passes only buttons, which ignore the typed text. Each step types the date as people write
+# it; Ctrl+Enter files it only once it is in the date field.
+target2="$work/receipts/2025/08/20250829_1100_Amazon.pdf"
+filed2() { [ -f "$target2" ]; }
+focus "$main"
+for step in $(seq 30); do
+  xdotool key Tab
+  xdotool type --delay 5 "2025-08-29"
+  xdotool key ctrl+Return
+  deadline=$((SECONDS + 1))
+  until filed2 || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
+  filed2 && break
+done
+filed2 || fail "the receipt with the typed date was not filed under 2025/08"
+echo "filed: $target2"
 DRIVE
 
 QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} xvfb-run -a -s "-screen 0 1400x1000x24" bash "$work/drive.sh" "$work" "$quillory"
@@ -118,6 +150,9 @@ grep -qx "save_directory=$work/receipts" "$work/config/quillory/quillory.conf" \
 cmp -s "$work/original.pdf" "$target" \
   || { echo "FAIL: the filed file differs from the receipt" >&2; status=1; }
 [ ! -e "$pdf" ] || { echo "FAIL: the source is still in the inbox" >&2; status=1; }
-[ "$(find "$work/receipts" -type f | wc -l)" -eq 1 ] \
-  || { echo "FAIL: more than one file under the save folder" >&2; status=1; }
+cmp -s "$work/typed-original.pdf" "$work/receipts/2025/08/20250829_1100_Amazon.pdf" \
+  || { echo "FAIL: the receipt with the typed date is not in 2025/08/" >&2; status=1; }
+[ ! -e "$typed" ] || { echo "FAIL: the second source is still in the inbox" >&2; status=1; }
+[ "$(find "$work/receipts" -type f | wc -l)" -eq 2 ] \
+  || { echo "FAIL: other files under the save folder than the two receipts" >&2; status=1; }
 exit $status

@@ -8,7 +8,7 @@
 namespace quillory::filing {
 namespace {
 
-TEST(MonthFolderTest, dates_giveYearAndMonthBelowTheSaveFolderOrAreRefused) {
+TEST(MonthFolderTest, dates_giveYearAndMonthOfDigitsBelowTheSaveFolderOrAreRefused) {
     struct Row {
         const char* name;
         QString date;
@@ -21,10 +21,16 @@ TEST(MonthFolderTest, dates_giveYearAndMonthBelowTheSaveFolderOrAreRefused) {
          MonthFolder{"2024", "12", "/home/u/領収書/2024/12"}},
         {"longer text keeps only its first six", "20240315extra",
          MonthFolder{"2024", "03", "/home/u/領収書/2024/03"}},
-        {"other characters are taken as typed", "abcdefgh",
-         MonthFolder{"abcd", "ef", "/home/u/領収書/abcd/ef"}},
-        {"dots inside a longer part are a plain name", "..2403",
-         MonthFolder{"..24", "03", "/home/u/領収書/..24/03"}},
+        {"January and December", "20250101", MonthFolder{"2025", "01", "/home/u/領収書/2025/01"}},
+        {"letters", "abcdefgh", std::nullopt},
+        {"dots inside the year", "..2403", std::nullopt},
+        {"a typed date with hyphens", "2025-08-29", std::nullopt},
+        {"month 00", "20250015", std::nullopt},
+        {"month 13", "20251340", std::nullopt},
+        {"a phone number's month", "02564689", std::nullopt},
+        {"full-width digits", "２０２５０８２９", std::nullopt},
+        {"one-digit month", "2025-8", std::nullopt},
+        {"line break in the month", "2025\n829", std::nullopt},
         {"five characters", "20243", std::nullopt},
         {"empty", "", std::nullopt},
         {"slash in the year", "20/40315", std::nullopt},
@@ -65,6 +71,10 @@ TEST(MonthFolderTest, fileNames_thatWouldLeaveTheFolderAreRefused) {
         {"slash", "a/b.pdf", false},
         {"climbing up", "../x.pdf", false},
         {"NUL", QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b.pdf"), false},
+        {"line feed", "a\nb.pdf", false},
+        {"carriage return at the end", "a.pdf\r", false},
+        {"tab", "a\tb.pdf", false},
+        {"reserved characters of other systems, full-width", "a：＊？.pdf", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -80,44 +90,51 @@ TEST(MonthFolderTest, fieldHints_nameWhatCannotGoIntoTheFileName) {
     struct Row {
         const char* name;
         QString value;
-        QString partHint;  // for an amount or a vendor
-        QString dateHint;  // for the same text typed as the date
+        QString partHint;     // for a vendor
+        QString controlHint;  // for any field
     };
     const QString slash = QStringLiteral("/ はファイル名に使えません");
     const QString nul = QStringLiteral("NUL文字はファイル名に使えません");
-    const QString folders = QStringLiteral("日付から年・月のフォルダを作れません");
+    const QString control = QStringLiteral("改行やタブなどの制御文字はファイル名に使えません");
     const Row rows[] = {
         {"plain vendor", "Amazon", "", ""},
         {"empty", "", "", ""},
         {"Japanese and blanks", "株式会社 テスト", "", ""},
-        {"backslash and colon go into names on Linux", "A\\B:C", "", ""},
-        {"slash", "A/B", slash, slash},
-        {"date with slashes", "2026/08/31", slash, slash},
+        {"reserved characters are written full-width, not refused", "A\\B:C*?", "", ""},
+        {"slash", "A/B", slash, ""},
         {"NUL", QStringLiteral("A") + QChar(u'\0'), nul, nul},
-        {"eight digits", "20240315", "", ""},
-        {"short date is still being typed", "2024", "", ""},
-        {"two dots as the month", "2024..15", "", folders},
-        {"one dot in the month is a plain name", "2024.115", "", ""},
+        {"line feed", "A\nB", control, control},
+        {"carriage return", "A\r", control, control},
+        {"tab", "\tA", control, control},
+        {"escape", "A\x1b", control, control},
+        {"delete", "A\x7f", control, control},
+        {"C1 control", QStringLiteral("A") + QChar(u'\u0085'), control, control},
+        {"line separator", QStringLiteral("A") + QChar(u'\u2028'), control, control},
+        {"ideographic space is no control", QStringLiteral("A\u3000B"), "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(fileNamePartProblem(row.value), row.partHint);
-        EXPECT_EQ(dateProblem(row.value), row.dateHint);
-        // A date without a hint is one that monthFolderFor takes, once it is long enough.
-        if (row.dateHint.isEmpty() && row.value.size() >= 6) {
-            EXPECT_NO_THROW(monthFolderFor(QStringLiteral("/s"), row.value));
+        EXPECT_EQ(controlCharacterProblem(row.value), row.controlHint);
+        // What a field refuses for control characters, the last guard refuses too.
+        const QString name = QStringLiteral("20240315_1_") + row.value + QStringLiteral(".pdf");
+        if (row.partHint.isEmpty()) {
+            EXPECT_NO_THROW(checkFileName(name));
+        } else {
+            EXPECT_THROW(checkFileName(name), platform::Error);
         }
     }
 }
 
-TEST(MonthFolderTest, refusedNameWithNul_showsItVisibly) {
+TEST(MonthFolderTest, refusedNameWithControlCharacters_showsThemVisibly) {
     try {
-        checkFileName(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b.pdf"));
+        checkFileName(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b\r\n\t\x1b.pdf"));
         FAIL() << "expected a refusal";
     } catch (const platform::Error& error) {
-        EXPECT_TRUE(error.message().endsWith(QStringLiteral("a\\0b.pdf")))
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral("a\\0b\\r\\n\\t\\u001b.pdf")))
             << error.message().toStdString();
         EXPECT_FALSE(error.message().contains(QChar(u'\0')));
+        EXPECT_FALSE(error.message().contains(u'\n'));
     }
 }
 

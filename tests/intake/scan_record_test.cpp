@@ -33,6 +33,7 @@ reading::ReceiptReading readText(const QString& text) {
     reading.vendor = QStringLiteral("楽天");
     reading.moreDates = {QStringLiteral("20240306")};
     reading.proposedDate = QStringLiteral("20240305");
+    reading.amountChoices = {QStringLiteral("1234")};
     reading.proposedAmount = QStringLiteral("1234");
     reading.proposedVendor = QStringLiteral("楽天");
     reading.vendors = {{QStringLiteral("楽天"), reading::VendorCandidate::Source::Table},
@@ -73,7 +74,8 @@ TEST(WriteRecord, texts_areEscapedOnlyWhereJsonNeedsIt) {
                 R"(,"dates":["20240305"],"amounts":["1234","980"],"vendor":"楽天",)"
                 R"("proposed":{"date":"20240305","amount":"1234","vendor":"楽天"},)"
                 R"("vendors":[{"name":"楽天","from":"table"},)"
-                R"({"name":"株式会社\"A\"","from":"issuer"}],"moreDates":["20240306"],"source":"text"})"
+                R"({"name":"株式会社\"A\"","from":"issuer"}],"moreDates":["20240306"],"source":"text",)"
+                R"("amountChoices":["1234"]})"
                 "\n");
         EXPECT_TRUE(nlohmann::json::accept(bytes.toStdString()));
     }
@@ -92,17 +94,20 @@ TEST(WriteRecord, statesOtherThanRead_carryNoCandidatesAndErrorOnlyWhenFailed) {
     EXPECT_EQ(
         recordBytes(QStringLiteral("n.pdf"), noText),
         R"({"path":"n.pdf","state":"no-text","text":"\n\n","dates":[],"amounts":[],"vendor":"",)"
-        R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text"})"
+        R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text",)"
+        R"("amountChoices":[]})"
         "\n");
-    EXPECT_EQ(recordBytes(QStringLiteral("f.pdf"), failed),
-              R"({"path":"f.pdf","state":"failed","text":"","dates":[],"amounts":[],"vendor":"",)"
-              R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],)"
-              R"("source":"text","error":"エラー: PDFを開くにはパスワードが必要です"})"
-              "\n");
+    EXPECT_EQ(
+        recordBytes(QStringLiteral("f.pdf"), failed),
+        R"({"path":"f.pdf","state":"failed","text":"","dates":[],"amounts":[],"vendor":"",)"
+        R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],)"
+        R"("source":"text","amountChoices":[],"error":"エラー: PDFを開くにはパスワードが必要です"})"
+        "\n");
     EXPECT_EQ(
         recordBytes(QStringLiteral("a\"b"), rejected),
         R"j({"path":"a\"b","state":"rejected","text":"","dates":[],"amounts":[],"vendor":"",)j"
         R"j("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text",)j"
+        R"j("amountChoices":[],)j"
         R"j("error":"エラー: PDFファイルではありません (a\"b)"})j"
         "\n");
 }

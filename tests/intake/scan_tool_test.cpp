@@ -69,11 +69,12 @@ Json withPath(Json record, const QString& path) {
     return record;
 }
 
-const std::vector<std::string> kKeys = {"path",   "state",    "text",    "dates",     "amounts",
-                                        "vendor", "proposed", "vendors", "moreDates", "source"};
-const std::vector<std::string> kKeysWithError = {"path",      "state",  "text",     "dates",
-                                                 "amounts",   "vendor", "proposed", "vendors",
-                                                 "moreDates", "source", "error"};
+const std::vector<std::string> kKeys = {"path",      "state",  "text",         "dates",
+                                        "amounts",   "vendor", "proposed",     "vendors",
+                                        "moreDates", "source", "amountChoices"};
+const std::vector<std::string> kKeysWithError = {"path",      "state",  "text",          "dates",
+                                                 "amounts",   "vendor", "proposed",      "vendors",
+                                                 "moreDates", "source", "amountChoices", "error"};
 
 class ScanToolTest : public testing::Test {
 protected:
@@ -110,6 +111,8 @@ TEST_F(ScanToolTest, pdfFiles_giveOneRecordEachInArgumentOrderAsTheIntakeReads) 
     EXPECT_EQ(lines[0]["text"], utf8(expected.text));
     EXPECT_EQ(lines[0]["dates"], utf8List(expected.dates));
     EXPECT_EQ(lines[0]["amounts"], utf8List(expected.amounts));
+    EXPECT_EQ(lines[0]["amountChoices"], utf8List(expected.amountChoices));
+    EXPECT_EQ(lines[0]["proposed"]["amount"], lines[0]["amountChoices"][0]);
     EXPECT_EQ(lines[0]["vendor"], "楽天");
     EXPECT_EQ(lines[0]["dates"][0], "20240305");
     EXPECT_EQ(lines[5], lines[0]);
@@ -119,7 +122,8 @@ TEST_F(ScanToolTest, pdfFiles_giveOneRecordEachInArgumentOrderAsTheIntakeReads) 
                                  "\",\"state\":\"rejected\",\"text\":\"\",\"dates\":[],"
                                  "\"amounts\":[],\"vendor\":\"\",\"proposed\":{\"date\":\"\","
                                  "\"amount\":\"\",\"vendor\":\"\"},\"vendors\":[],"
-                                 "\"moreDates\":[],\"source\":\"text\",\"error\":\"エラー: "
+                                 "\"moreDates\":[],\"source\":\"text\",\"amountChoices\":[],"
+                                 "\"error\":\"エラー: "
                                  "PDFファイルではありません (") +
                              image + QStringLiteral(")\"}");
     EXPECT_EQ(run.out.split('\n').value(1), rejected.toUtf8());

@@ -32,7 +32,7 @@ TEST(DateProposal, realDates_monthsDaysAndLeapYears) {
     }
 }
 
-TEST(DateProposal, firstPlausibleCandidate_elseTheFirst) {
+TEST(DateProposal, firstPlausibleCandidate_elseTheFirstRealDay) {
     const QDate today(2026, 12, 16);
     struct Row {
         const char* name;
@@ -48,7 +48,8 @@ TEST(DateProposal, firstPlausibleCandidate_elseTheFirst) {
         {"1999 is too early", {"19991231", "20000101"}, "20000101"},
         {"a year after today is the last", {"20271216", "20240101"}, "20271216"},
         {"later than a year after today", {"20271217", "20240101"}, "20240101"},
-        {"none plausible: the first, as written", {"02564689", "20241345"}, "02564689"},
+        {"none plausible: the first real day", {"02564689", "19991231"}, "19991231"},
+        {"no real day: nothing", {"02564689", "20241345", "18991231"}, ""},
         {"no candidates", {}, ""},
     };
     for (const Row& row : rows) {

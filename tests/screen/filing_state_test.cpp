@@ -195,12 +195,18 @@ TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays
         const char* name;
         const char* date;
         const char* vendor;
+        const char* why;
     };
     const Row rows[] = {
-        {"slash in vendor", "20240315", "a/../../x"},
-        {"date with slashes", "2024/1/5", "Amazon"},
-        {"dot-dot month", "2024..01", "Amazon"},
-        {"short date", "20245", "Amazon"},
+        {"slash in vendor", "20240315", "a/../../x", "/ はファイル名に使えません"},
+        {"line break in vendor", "20240315", "Amazon\n",
+         "改行やタブなどの制御文字はファイル名に使えません"},
+        {"date that is no day", "2024/2/30", "Amazon",
+         "日付は YYYYMMDD の実在する日で入力してください"},
+        {"dot-dot month", "2024..01", "Amazon", "日付は YYYYMMDD の実在する日で入力してください"},
+        {"short date", "20245", "Amazon", "日付は YYYYMMDD の実在する日で入力してください"},
+        {"month 13", "20241301", "Amazon", "日付は YYYYMMDD の実在する日で入力してください"},
+        {"no vendor", "20240315", "", "日付・金額・取引先を入力してください"},
     };
     const QString source = readReceipt(QStringLiteral("unsafe.pdf"));
     state.typeMemo(QStringLiteral("切手代"), 3);
@@ -209,8 +215,7 @@ TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays
         state.typeDate(QString::fromUtf8(row.date), 1);
         state.typeVendor(QString::fromUtf8(row.vendor), 1);
         runAsync(state.confirmAndFile());
-        EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("リネーム失敗: ")));
-        EXPECT_GT(ui.lastText().size(), QStringLiteral("リネーム失敗: ").size());
+        EXPECT_EQ(ui.lastText(), QStringLiteral("リネーム失敗: ") + QString::fromUtf8(row.why));
         EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
         EXPECT_TRUE(QFile::exists(source));
         EXPECT_TRUE(

@@ -235,15 +235,15 @@ TEST_F(ReceiptScreenTest, whileReading_pickIsDisabledAndFormHidden) {
     EXPECT_FALSE(page().extractedTextArea()->busy());
 }
 
-TEST_F(ReceiptScreenTest, amountField_dropsSeparatorsAndKeepsTheRest) {
+TEST_F(ReceiptScreenTest, amountField_dropsSignsAndSeparatorsAndKeepsTheRest) {
     pick(receipt(QStringLiteral("a.pdf"), QStringLiteral("合計 ¥500 OpenAI")));
     struct Row {
         const char* typed;
         const char* expected;
     };
     const Row rows[] = {
-        {"12,345", "12345"}, {"12、 345", "12345"}, {"1　000", "1000"},
-        {"1.5", "1.5"},      {"１２", "１２"},      {"-7¥a", "-7¥a"},
+        {"12,345", "12345"}, {"12、 345", "12345"}, {"1　000", "1000"},   {"1.5", "1.5"},
+        {"１２", "12"},      {"-7¥a", "-7a"},       {"¥1,200円", "1200"},
     };
     QLineEdit* amount = form().amountField();
     for (const Row& row : rows) {
@@ -300,17 +300,18 @@ TEST_F(ReceiptScreenTest, dateField_fillsTodayOnlyWhenEmptyWithoutCandidates) {
     fakes.clock->current = {2025, 2, 3, 9, 0, 0, 0};
     QTest::mouseClick(form().dateField(), Qt::LeftButton);
     EXPECT_EQ(form().dateField()->text(), QStringLiteral("20250203"));
-    EXPECT_EQ(form().dateField()->cursorPosition(), 8);
+    // Selected whole, so that a date typed next replaces it.
+    EXPECT_EQ(form().dateField()->selectedText(), QStringLiteral("20250203"));
     EXPECT_EQ(state().draft().date(), QStringLiteral("20250203"));
 
     fakes.clock->current = {2026, 12, 31, 9, 0, 0, 0};
     QTest::mouseClick(form().dateField(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form().dateField()->text(), QStringLiteral("20250203"));
 
-    // A typed date goes into the name as it is.
+    // A typed date goes into the name as YYYYMMDD.
     form().dateField()->selectAll();
     typeText(form().dateField(), QStringLiteral("2024/1/5"));
-    EXPECT_EQ(page().proposedNameBox()->fileName(), QStringLiteral("2024/1/5_500_OpenAI.pdf"));
+    EXPECT_EQ(page().proposedNameBox()->fileName(), QStringLiteral("20240105_500_OpenAI.pdf"));
 }
 
 TEST_F(ReceiptScreenTest, dateField_clickWithCandidatesOnlyPlacesTheCursor) {
@@ -755,12 +756,12 @@ TEST_F(ReceiptScreenTest, unusableCharacters_markTheFieldAndHoldTheConfirm) {
     const Row rows[] = {
         {"vendor", &ReceiptForm::vendorField, &ReceiptForm::vendorHintLabel, "A/B",
          "/ はファイル名に使えません"},
-        {"date", &ReceiptForm::dateField, &ReceiptForm::dateHintLabel, "2026/08/31",
-         "/ はファイル名に使えません"},
+        {"date that is no day", &ReceiptForm::dateField, &ReceiptForm::dateHintLabel, "2026/08/32",
+         "日付は YYYYMMDD の実在する日で入力してください"},
         {"amount", &ReceiptForm::amountField, &ReceiptForm::amountHintLabel, "1/2",
-         "/ はファイル名に使えません"},
+         "金額は数字のみで入力してください"},
         {"date without a month folder", &ReceiptForm::dateField, &ReceiptForm::dateHintLabel,
-         "2024..15", "日付から年・月のフォルダを作れません"},
+         "2024..15", "日付は YYYYMMDD の実在する日で入力してください"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -786,21 +787,32 @@ TEST_F(ReceiptScreenTest, unusableCharacters_markTheFieldAndHoldTheConfirm) {
     }
 }
 
-TEST_F(ReceiptScreenTest, refusedConfirm_keepsTheReceiptAndEveryFieldAsTyped) {
+TEST_F(ReceiptScreenTest, unfinishedDate_holdsTheConfirmAndKeepsTheReceiptAndEveryFieldAsTyped) {
+    // Active, so that the date field is left when the focus goes.
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
     const QString source =
         receipt(QStringLiteral("short.pdf"), QStringLiteral("2024年3月15日 合計 ¥500 OpenAI"));
     pick(source);
-    // Too short for a month folder, but maybe still being typed: no hint, and filing refuses.
+    // Too short for a date, but maybe still being typed: no hint until the field is left.
     form().dateField()->setFocus();
     form().dateField()->selectAll();
     typeText(form().dateField(), QStringLiteral("2024"));
+    EXPECT_FALSE(form().confirmButton()->isEnabled());
+    EXPECT_FALSE(form().dateHintLabel()->isVisible());
     form().memoField()->setFocus();
+    EXPECT_TRUE(form().dateHintLabel()->isVisible());
+    EXPECT_EQ(form().dateHintLabel()->text(),
+              QStringLiteral("日付は YYYYMMDD の実在する日で入力してください"));
     typeText(form().memoField(), QStringLiteral("切手代"));
-    ASSERT_TRUE(form().confirmButton()->isEnabled());
+    EXPECT_FALSE(form().confirmButton()->isEnabled());
     QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(app->messageBar().isShowing());
+    // A confirm that reaches the screen's state some other way refuses the same, and says why.
+    state().confirm();
     ASSERT_TRUE(waitUntil([&] { return app->messageBar().isShowing(); }));
     EXPECT_EQ(app->messageBar().text(),
-              QStringLiteral("リネーム失敗: 日付が短すぎます (YYYYMMDD): 2024"));
+              QStringLiteral("リネーム失敗: 日付は YYYYMMDD の実在する日で入力してください"));
     EXPECT_TRUE(form().isVisible());
     EXPECT_TRUE(page().previewPanel()->isVisible());
     EXPECT_EQ(form().dateField()->text(), QStringLiteral("2024"));
@@ -812,6 +824,7 @@ TEST_F(ReceiptScreenTest, refusedConfirm_keepsTheReceiptAndEveryFieldAsTyped) {
     // Corrected, the same receipt files.
     form().dateField()->selectAll();
     typeText(form().dateField(), QStringLiteral("20240315"));
+    EXPECT_FALSE(form().dateHintLabel()->isVisible());
     QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return QFile::exists(

@@ -1,0 +1,24 @@
+#pragma once
+// The candidates the form offers as chips: only dates a receipt can be filed under, and only
+// amounts printed as one number. The extractors' own lists stay as they are.
+
+#include <QString>
+#include <QStringList>
+
+namespace quillory::reading {
+
+// The candidates that are real days from 1900 to 2100, in their order; a phone number read as
+// a date ("02564689") is left out.
+QStringList offeredDates(const QStringList& candidates);
+
+// True for a number as printed: digits alone, or one to three digits followed by groups of
+// three that one kind of separator ("," or a blank) divides.
+bool isPrintedNumber(QStringView text);
+
+// The amounts of `text` as the amount extractor ranks them, but each read from one printed
+// number: where a pattern's group joins several ("162,000 16,200"), only the one next to the
+// label or yen sign is taken (the last one before "円"). Decimal digits without separators or
+// leading zeros, at least 1, each once.
+QStringList extractAmountChoices(const QString& text);
+
+}  // namespace quillory::reading
