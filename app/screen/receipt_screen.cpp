@@ -16,7 +16,6 @@
 #include "ui/prompt_dialog.h"
 #include "vendors/vendor_picker_dialog.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -195,22 +194,30 @@ void ReceiptScreen::refresh() {
     appBar_->refresh();
     saveFolderRow_->refresh();
     // A disabled button loses the focus to whatever follows it (the text); it comes back
-    // to the button once the read is done, so Tab goes on into the form from there.
-    QWidget* focused = QApplication::focusWidget();
+    // to the button once the read is done, so Tab goes on into the form from there. The
+    // window's focus widget counts, not the application's: a file dialog may be closing.
+    QWidget* focused = window()->focusWidget();
     if (s.isLoading() && (focused == pickButton_ || focused == pickFolderButton_)) {
         focusAfterRead_ = focused;
     }
     pickButton_->setEnabled(!s.isLoading());
     pickFolderButton_->setEnabled(!s.isLoading());
     if (!s.isLoading() && focusAfterRead_) {
-        QWidget* now = QApplication::focusWidget();
+        QWidget* now = window()->focusWidget();
         if (now == nullptr || textArea_->isAncestorOf(now)) {
             focusAfterRead_->setFocus(Qt::OtherFocusReason);
         }
         focusAfterRead_ = nullptr;
     }
     proposedName_->show(s.shownFileName());
-    form_->setVisible(!s.currentFilePath().isEmpty() && !s.isLoading());
+    // When the form goes (filed, skipped) with the focus in it, the focus goes back to the
+    // first thing to do rather than on to whatever follows the form.
+    const bool formShown = !s.currentFilePath().isEmpty() && !s.isLoading();
+    const bool focusInForm = form_->isAncestorOf(window()->focusWidget());
+    form_->setVisible(formShown);
+    if (!formShown && focusInForm && pickButton_->isEnabled()) {
+        pickButton_->setFocus(Qt::OtherFocusReason);
+    }
     form_->refresh();
     textArea_->show(s.extractedText(), s.isLoading(), s.extractedTextIsError());
     textArea_->setRecognised(s.textIsRecognised());
