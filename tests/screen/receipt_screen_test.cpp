@@ -1152,15 +1152,15 @@ TEST_F(ReceiptScreenTest, tab_goesFromThePdfButtonsThroughTheFormToConfirmAndOn)
             break;
         }
     }
-    const QStringList form = {
+    const QStringList formStops = {
         QStringLiteral("pick folder"),   QStringLiteral("chip 20240315"), QStringLiteral("date"),
         QStringLiteral("chip 1100"),     QStringLiteral("amount"),        QStringLiteral("vendor"),
         QStringLiteral("vendor picker"), QStringLiteral("chip Amazon"),   QStringLiteral("memo"),
         QStringLiteral("confirm"),       QStringLiteral("text")};
-    ASSERT_GE(visited.size(), form.size()) << visited.join(u", ").toStdString();
-    EXPECT_EQ(visited.mid(0, form.size()), form) << visited.join(u", ").toStdString();
+    ASSERT_GE(visited.size(), formStops.size()) << visited.join(u", ").toStdString();
+    EXPECT_EQ(visited.mid(0, formStops.size()), formStops) << visited.join(u", ").toStdString();
     // Then the preview and the app bar, the save folder's button, and round to the start.
-    const QStringList rest = visited.mid(form.size());
+    const QStringList rest = visited.mid(formStops.size());
     EXPECT_EQ(rest.last(), QStringLiteral("pick")) << visited.join(u", ").toStdString();
     for (const char* expected : {"search", "settings", "change folder", "preview toggle"}) {
         EXPECT_TRUE(rest.contains(QString::fromLatin1(expected)))
@@ -1168,6 +1168,14 @@ TEST_F(ReceiptScreenTest, tab_goesFromThePdfButtonsThroughTheFormToConfirmAndOn)
     }
     EXPECT_FALSE(visited.contains(QStringLiteral("QScrollArea")))
         << visited.join(u", ").toStdString();
+
+    // Filed with the focus on the confirm button: the form goes, the focus returns to the
+    // pick button instead of moving on to the text or the app bar.
+    form().confirmButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form().confirmButton(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !form().isVisible(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(QApplication::focusWidget(), page().pickButton())
+        << name(QApplication::focusWidget()).toStdString();
 }
 
 }  // namespace
