@@ -1,15 +1,19 @@
 #include "main_window.h"
 
+#include "close_request_filter.h"
 #include "screen/app_main.h"
 #include "services/service_registry.h"
 #include "window_geometry.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace quillory::host {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), closeRequests_(std::make_unique<CloseRequestFilter>(this)) {
+    QCoreApplication::instance()->installNativeEventFilter(closeRequests_.get());
     setWindowTitle(QStringLiteral("Quillory"));
     setMinimumSize(mainWindowMinimumSize);
     resize(mainWindowSize);
@@ -17,6 +21,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         resize(initialWindowSize(screen->availableGeometry()));
         move(centredOrigin(frameGeometry().size(), screen->availableGeometry()));
     }
+}
+
+MainWindow::~MainWindow() {
+    QCoreApplication::instance()->removeNativeEventFilter(closeRequests_.get());
 }
 
 void MainWindow::start(platform::Platform& platform, const QString& preferencesPath) {

@@ -4,18 +4,25 @@
 #include "platform/platform.h"
 
 #include <QMainWindow>
+#include <memory>
 
 namespace quillory::host {
+
+class CloseRequestFilter;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Creates the Linux services into `platform` (which must outlive this window), then puts
     // the app into the window.
     void start(platform::Platform& platform, const QString& preferencesPath);
+
+private:
+    std::unique_ptr<CloseRequestFilter> closeRequests_;
 };
 
 }  // namespace quillory::host

@@ -8,13 +8,13 @@ packages=(
   build-essential cmake ninja-build git pkg-config clang-format
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-  qcoro-qt6-dev nlohmann-json3-dev libgl-dev libqt6sql6-sqlite libssl-dev
+  qcoro-qt6-dev nlohmann-json3-dev libgl-dev libqt6sql6-sqlite libssl-dev libxcb1-dev
   # OCR of scanned PDFs: Tesseract's C++ API and its Japanese and English data
   libtesseract-dev tesseract-ocr-jpn tesseract-ocr-eng
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils time xvfb xauth xdotool
   # the real-window tests run under a window manager and keep a screenshot of a failure
-  openbox imagemagick
+  openbox x11-utils imagemagick
   # run time
   fonts-noto-cjk fonts-noto-color-emoji xdg-utils qt6-translations-l10n
 )

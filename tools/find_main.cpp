@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -84,8 +85,16 @@ int main(int argc, char** argv) {
                      find::kFindUsage);
         return 2;
     }
+    const find::FindOptions& options = std::get<find::FindOptions>(parsed);
+    // Refused before the index is opened: an index of a folder that is not there would be
+    // left behind, empty.
+    if (!QFileInfo(options.saveFolder).isDir()) {
+        std::fprintf(stderr, "quillory-find: no such folder: %s\n",
+                     options.saveFolder.toLocal8Bit().constData());
+        return 2;
+    }
     try {
-        return run(std::get<find::FindOptions>(parsed));
+        return run(options);
     } catch (const std::exception& error) {
         return fail(platform::errorText(error));
     }

@@ -16,7 +16,7 @@ QCoro::Task<bool> openFolderAccess(platform::Bookmarks& bookmarks, QString folde
                           (granted ? QStringLiteral("true") : QStringLiteral("false")));
         co_return granted;
     } catch (const std::exception& error) {
-        platform::logLine(QStringLiteral("startAccessingSecurityScopedResource エラー: ") +
+        platform::logLine(QStringLiteral("保存先フォルダの確認エラー: ") +
                           platform::errorText(error));
     }
     co_return false;
@@ -28,7 +28,7 @@ QCoro::Task<void> closeFolderAccess(platform::Bookmarks& bookmarks, QString fold
         co_await bookmarks.stopAccess(folder);
         platform::logLine(stopLine);
     } catch (const std::exception& error) {
-        platform::logLine(QStringLiteral("stopAccessingSecurityScopedResource エラー: ") +
+        platform::logLine(QStringLiteral("保存先フォルダの使用終了エラー: ") +
                           platform::errorText(error));
     }
 }

@@ -1,5 +1,6 @@
 #include "app_bar.h"
 
+#include "current_file_label.h"
 #include "queue_list_popup.h"
 #include "receipt_screen_state.h"
 #include "ui/colors.h"
@@ -65,8 +66,11 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
                                   .arg(ui::css(ui::Role::OnSurface)));
     }
     queueList_ = new QueueListPopup(this);
+    // The PDF on screen, named beside the title where it takes no room from the form.
+    currentFile_ = new CurrentFileLabel(this);
     row->addWidget(title_);
-    row->addStretch(1);
+    row->addSpacing(16);
+    row->addWidget(currentFile_, 1);
     row->addWidget(queue_);
     row->addWidget(skip_);
     row->addWidget(preview_);
@@ -98,6 +102,7 @@ void AppBar::refresh() {
         }
     }
     title_->setText(appBarTitle(state_.appVersion()));
+    currentFile_->setPath(state_.pdfOnScreen());
     preview_->setVisible(!state_.currentFilePath().isEmpty());
     const bool shown = state_.preview().isWanted();
     preview_->setIcon(ui::icon(shown ? ui::Icon::PdfDocumentFilled : ui::Icon::PdfDocument,

@@ -9,6 +9,7 @@ class QToolButton;
 
 namespace quillory::screen {
 
+class CurrentFileLabel;
 class QueueListPopup;
 class ReceiptScreenState;
 
@@ -22,6 +23,7 @@ public:
     void refresh();
 
     QLabel* title() const { return title_; }
+    CurrentFileLabel* currentFile() const { return currentFile_; }
     QToolButton* previewToggle() const { return preview_; }
     QToolButton* settingsButton() const { return settings_; }
     QToolButton* searchButton() const { return search_; }
@@ -37,6 +39,7 @@ Q_SIGNALS:
 private:
     ReceiptScreenState& state_;
     QLabel* title_;
+    CurrentFileLabel* currentFile_;
     QToolButton* preview_;
     QToolButton* search_;
     QToolButton* settings_;

@@ -8,11 +8,13 @@
 #include "search_screen.h"
 #include "switches_section.h"
 #include "ui/app_palette.h"
+#include "ui/focus_ring.h"
 #include "ui/message_bar_host.h"
 #include "vendors/settings_screen.h"
 
 #include <QPdfDocument>
 #include <QPointer>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,6 +42,10 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
     connect(home_, &ReceiptScreen::searchRequested, this, &QuilloryApp::openSearch);
     home_->state().setArchive(archive_);
     new IndexUpkeep(home_->state(), platform, fileSystem_, archive_, this);
+    new ui::FocusRing(this);
+    auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quitKey->setContext(Qt::WindowShortcut);
+    connect(quitKey, &QShortcut::activated, this, &QuilloryApp::quit);
 
     // Preparing the PDF engine must not hold up the first frame.
     QTimer::singleShot(0, this, [this] { pdfEngine_ = std::make_unique<QPdfDocument>(); });
@@ -67,8 +73,7 @@ void QuilloryApp::openSettings() {
                      new SwitchesSection(*platform_.preferences, appSwitches()));
     page->addSection(QStringLiteral("🧾 登録番号から覚えた取引先"),
                      new LearnedVendorsSection(*platform_.preferences));
-    pages_->addWidget(page);
-    pages_->setCurrentWidget(page);
+    showPage(page);
     QPointer<QWidget> guard(page);
     connect(page, &vendors::SettingsScreen::closeRequested, this, [this, guard] {
         if (guard) {
@@ -81,14 +86,27 @@ void QuilloryApp::openSearch() {
     auto* page = new SearchScreen(
         SearchServices{platform_, *this, archive_, fileSystem_, home_->state().saveFolder()},
         pages_);
-    pages_->addWidget(page);
-    pages_->setCurrentWidget(page);
+    showPage(page);
     QPointer<QWidget> guard(page);
     connect(page, &SearchScreen::closeRequested, this, [this, guard] {
         if (guard) {
             closePage(guard);
         }
     });
+}
+
+void QuilloryApp::showPage(QWidget* page) {
+    pages_->addWidget(page);
+    pages_->setCurrentWidget(page);
+    // The last filing's bar belongs to the receipt screen: over another page it would cover
+    // that page's rows, so it goes after the usual time.
+    messageBar_->timeOutIfKept(std::chrono::seconds(4));
+}
+
+void QuilloryApp::quit() {
+    // Raised now, so the workers are already stopping while the window closes.
+    home_->state().cancelRecognition();
+    window()->close();
 }
 
 void QuilloryApp::closePage(QWidget* page) {

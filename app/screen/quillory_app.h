@@ -45,8 +45,11 @@ public:
     void openSettings();
     // Pushes the search page above the receipt screen.
     void openSearch();
+    // Ctrl+Q: stops a recognition in progress and closes the window, which ends the app.
+    void quit();
 
 private:
+    void showPage(QWidget* page);
     void closePage(QWidget* page);
 
     platform::Platform& platform_;

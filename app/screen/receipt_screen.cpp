@@ -30,10 +30,10 @@ namespace {
 const QString kFirstRunText = QStringLiteral(
     "PDFを保存するフォルダを選んでください。\n\nリネームされたPDFは、選んだフォルダの中に\n"
     "「年/月」のフォルダで自動整理されます。\n\n💡 ヒント: 専用のフォルダ(例「領収書」)を\n"
-    "使いたい場合は、先にMacならFinder、\nWindowsならExplorerで作成してから、\n"
-    "このアプリで選択してください。");
+    "使いたい場合は、先にファイルマネージャーで\n"
+    "作成してから、このアプリで選択してください。");
 const QString kChangeText = QStringLiteral(
-    "💡 新規フォルダを使いたい場合は、\n先にMacならFinder、WindowsならExplorerで\n"
+    "💡 新規フォルダを使いたい場合は、\n先にファイルマネージャーで\n"
     "(例:「領収書」)フォルダを作成してから、\nこのアプリで選択してください。");
 
 // The window width from which the form and the text stand side by side.
@@ -128,8 +128,13 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
 
     preview_ = new preview::PreviewPanel(state_->preview(), body_);
     preview_->hide();
-    // Tab goes from the pick button into the form, then on to the text and the preview.
-    form_->setTabAnchor(pickButton_);
+    // Tab goes in reading order: the two pick buttons, the form down to its confirm button,
+    // then on to the text and the preview; the scroll area around the form is no stop.
+    formScroll_->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(pickButton_, pickFolderButton_);
+    form_->setTabAnchor(pickFolderButton_);
+    // The window starts with the focus on the first thing to do.
+    pickButton_->setFocus();
 
     connect(body_, &DropArea::filesDropped, this,
             [this](const QStringList& paths) { state_->dropFiles(paths); });
@@ -188,10 +193,31 @@ void ReceiptScreen::refresh() {
     const ReceiptScreenState& s = *state_;
     appBar_->refresh();
     saveFolderRow_->refresh();
+    // A disabled button loses the focus to whatever follows it (the text); it comes back
+    // to the button once the read is done, so Tab goes on into the form from there. The
+    // window's focus widget counts, not the application's: a file dialog may be closing.
+    QWidget* focused = window()->focusWidget();
+    if (s.isLoading() && (focused == pickButton_ || focused == pickFolderButton_)) {
+        focusAfterRead_ = focused;
+    }
     pickButton_->setEnabled(!s.isLoading());
     pickFolderButton_->setEnabled(!s.isLoading());
-    proposedName_->show(s.draft().suggestedFileName());
-    form_->setVisible(!s.currentFilePath().isEmpty() && !s.isLoading());
+    if (!s.isLoading() && focusAfterRead_) {
+        QWidget* now = window()->focusWidget();
+        if (now == nullptr || textArea_->isAncestorOf(now)) {
+            focusAfterRead_->setFocus(Qt::OtherFocusReason);
+        }
+        focusAfterRead_ = nullptr;
+    }
+    proposedName_->show(s.shownFileName());
+    // When the form goes (filed, skipped) with the focus in it, the focus goes back to the
+    // first thing to do rather than on to whatever follows the form.
+    const bool formShown = !s.currentFilePath().isEmpty() && !s.isLoading();
+    const bool focusInForm = form_->isAncestorOf(window()->focusWidget());
+    form_->setVisible(formShown);
+    if (!formShown && focusInForm && pickButton_->isEnabled()) {
+        pickButton_->setFocus(Qt::OtherFocusReason);
+    }
     form_->refresh();
     textArea_->show(s.extractedText(), s.isLoading(), s.extractedTextIsError());
     textArea_->setRecognised(s.textIsRecognised());
@@ -250,12 +276,13 @@ void ReceiptScreen::hideMessage() {
     messenger_.hideMessage();
 }
 
-QCoro::Task<void> ReceiptScreen::showFirstRunFolderDialog() {
+QCoro::Task<bool> ReceiptScreen::showFirstRunFolderDialog() {
+    // Escape and the window's close button leave the app running without a save folder.
     QPointer<ui::PromptDialog> dialog =
         new ui::PromptDialog(this, QStringLiteral("保存先フォルダの設定"), kFirstRunText,
-                             {{QStringLiteral("フォルダを選ぶ"), 1, true}}, false);
+                             {{QStringLiteral("フォルダを選ぶ"), 1, true}}, true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    co_await ui::openAndWait(dialog.data());
+    co_return co_await ui::openAndWait(dialog.data()) == 1;
 }
 
 QCoro::Task<bool> ReceiptScreen::askChangeFolder() {

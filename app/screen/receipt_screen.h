@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "receipt_ui.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -58,7 +59,7 @@ public:
     // ReceiptUi
     void showMessage(ui::MessageBar bar) override;
     void hideMessage() override;
-    QCoro::Task<void> showFirstRunFolderDialog() override;
+    QCoro::Task<bool> showFirstRunFolderDialog() override;
     QCoro::Task<bool> askChangeFolder() override;
     QCoro::Task<std::optional<QString>> pickVendor(
         QList<QPair<QString, qint64>> vendorCounts) override;
@@ -96,6 +97,8 @@ private:
     ExtractedTextArea* textArea_;
     preview::PreviewPanel* preview_;
     bool painted_ = false;
+    // The pick button that had the focus when a read began (see refresh()).
+    QPointer<QWidget> focusAfterRead_;
     std::vector<std::function<void()>> afterFirstFrame_;
 };
 

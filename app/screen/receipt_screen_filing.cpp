@@ -40,9 +40,9 @@ QCoro::Task<void> ReceiptScreenState::askForSaveFolder(bool firstRun) {
     if (ui_ == nullptr) {
         co_return;
     }
-    if (firstRun) {
-        co_await ui_->showFirstRunFolderDialog();
-    } else if (!co_await ui_->askChangeFolder()) {
+    const bool choose =
+        firstRun ? co_await ui_->showFirstRunFolderDialog() : co_await ui_->askChangeFolder();
+    if (!choose) {
         co_return;
     }
     if (!self) {
@@ -65,11 +65,7 @@ QCoro::Task<void> ReceiptScreenState::askForSaveFolder(bool firstRun) {
         co_return;
     }
     if (!chosen) {
-        // On the first run the prompt and the chooser come back until a folder is chosen.
-        if (firstRun) {
-            launch(askForSaveFolder(true));
-        }
-        co_return;
+        co_return;  // the app goes on as it was (without a folder on the first run)
     }
     saveFolder_ = *chosen;
     Q_EMIT changed();
@@ -90,6 +86,11 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     Q_EMIT changed();
     if (const QString problem = draft_.confirmProblem(); !problem.isEmpty()) {
         showError(QStringLiteral("リネーム失敗: ") + problem);
+        co_return;
+    }
+    if (saveFolder_.path.isEmpty()) {
+        // Asked for now; the receipt and the form stay as they are until a folder is chosen.
+        launch(askForSaveFolder(true));
         co_return;
     }
     const filing::ReceiptToFile receipt{currentFilePath_, draft_.suggestedFileName(),
@@ -160,6 +161,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
         co_return;
     }
     lastFiling_ = done;
+    Q_EMIT changed();  // the proposed name now shows the name the file got
     showSuccess(*filed);
     launch(resetAfterFiling(generation));
 }
@@ -303,7 +305,11 @@ QCoro::Task<void> ReceiptScreenState::openSaveFolder(QString subPath) {
     if (!self) {
         co_return;
     }
-    if (const std::optional<PlainMessage> message = folderShownMessage(shown)) {
+    if (!shown.error.isEmpty()) {
+        platform::logLine(QStringLiteral("フォルダを開くコマンドを起動できません: ") + shown.error);
+    }
+    const QString folder = subPath.isEmpty() ? saveFolder_.path : saveFolder_.path + u'/' + subPath;
+    if (const std::optional<PlainMessage> message = folderShownMessage(shown, folder)) {
         showPlain(message->text, message->duration);
     }
 }

@@ -42,6 +42,15 @@ bool ReceiptScreenState::previewShown() const {
     return !currentFilePath_.isEmpty() && preview_.isWanted();
 }
 
+QString ReceiptScreenState::shownFileName() const {
+    const QString proposed = draft_.suggestedFileName();
+    // Filed and detached, values still on view: the last filing is that receipt's.
+    if (currentFilePath_.isEmpty() && lastFiling_ && !proposed.isEmpty()) {
+        return lastFiling_->filed.shownName;
+    }
+    return proposed;
+}
+
 void ReceiptScreenState::reset() {
     extractedText_ = kPrompt;
     extractedTextIsError_ = false;

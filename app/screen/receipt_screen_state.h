@@ -54,6 +54,11 @@ public:
     bool textIsRecognised() const {
         return textIsRecognised_ && !loading_ && !extractedTextIsError_;
     }
+    // The name the proposed-name box shows: the draft's, or while a filed receipt's values
+    // stay on view, the name the file got (with its _N when the name was taken).
+    QString shownFileName() const;
+    // The PDF on screen, read or not (being read, or failed); "" once filed or skipped.
+    const QString& pdfOnScreen() const { return onScreen_; }
     // The PDF being handled; "" while there is none to file.
     const QString& currentFilePath() const { return currentFilePath_; }
     const QString& appVersion() const { return appVersion_; }
@@ -116,6 +121,8 @@ public:
 
     // Back to waiting for a receipt.
     void reset();
+    // Stops the recognition in progress, if any (the app is closing).
+    void cancelRecognition();
     // Counts one use of `vendor` and saves the history; an empty name counts nothing.
     void countVendor(const QString& vendor);
 
@@ -153,7 +160,6 @@ private:
                                                        reading::ReadingOptions options,
                                                        quint64 generation);
     void showRecognitionProgress(quint64 generation, int pagesDone, int pageCount);
-    void cancelRecognition();
 
     platform::Platform& platform_;
     filing::FilingService filing_;

@@ -17,8 +17,9 @@ namespace quillory::screen {
 
 class ReceiptUi : public ui::Messenger {
 public:
-    // The first-run prompt: completes when it has closed, however it closed.
-    virtual QCoro::Task<void> showFirstRunFolderDialog() = 0;
+    // The first-run prompt: true when the user pressed "フォルダを選ぶ", false when it was
+    // closed without a choice (the app then runs without a save folder).
+    virtual QCoro::Task<bool> showFirstRunFolderDialog() = 0;
     // The change prompt: true only when the user pressed "フォルダを選ぶ".
     virtual QCoro::Task<bool> askChangeFolder() = 0;
     // The vendor picker over the screen; nullopt when closed without a choice.

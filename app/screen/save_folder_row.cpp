@@ -66,7 +66,8 @@ bool SaveFolderRow::set() const {
 }
 
 void SaveFolderRow::showFolderText() {
-    const QString text = set() ? state_.saveFolder().path : QStringLiteral("未設定");
+    const QString text =
+        set() ? state_.saveFolder().path : QStringLiteral("保存先フォルダが未設定です");
     folder_->setText(folder_->fontMetrics().elidedText(text, Qt::ElideRight, folder_->width()));
 }
 

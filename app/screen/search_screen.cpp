@@ -160,7 +160,9 @@ void SearchScreen::refresh() {
         body_->setCurrentWidget(table_);
         return;
     }
+    const QString problem = s.conditionProblem();
     empty_->setText(!s.hasSaveFolder() ? QStringLiteral("保存先フォルダが設定されていません")
+                    : !problem.isEmpty() ? problem
                     : s.hasSearched() ? QStringLiteral("条件に合う領収書はありません")
                                       : QStringLiteral("読み込み中…"));
     body_->setCurrentWidget(empty_);

@@ -85,6 +85,13 @@ QString SearchScreenState::conditionProblem() const {
     if (unread(amountMin_, archive::amountBound) || unread(amountMax_, archive::amountBound)) {
         return QStringLiteral("金額は数字で入力してください");
     }
+    const archive::SearchConditions set = conditions();
+    if (set.from && set.to && *set.from > *set.to) {
+        return QStringLiteral("開始日が終了日より後になっています");
+    }
+    if (set.minAmount && set.maxAmount && *set.minAmount > *set.maxAmount) {
+        return QStringLiteral("最小金額が最大金額より大きくなっています");
+    }
     return {};
 }
 
@@ -230,6 +237,15 @@ QCoro::Task<void> SearchScreenState::search() {
     }
     QPointer<SearchScreenState> self(this);
     const quint64 generation = ++searchGeneration_;
+    if (!conditionProblem().isEmpty()) {
+        // Conditions that can't be read or can't both hold find nothing: listing every row
+        // (and letting them be exported) would pass for an answer.
+        searchError_.clear();
+        results_.clear();
+        ++resultsGeneration_;
+        Q_EMIT changed();
+        co_return;
+    }
     const std::shared_ptr<archive::ArchiveIndex> archive = services_.archive;
     // Named values: g++ 12 may destroy a temporary in a co_await expression twice.
     const QString folder = folder_;
@@ -322,9 +338,26 @@ void SearchScreenState::openEntry(qsizetype row) {
                     std::chrono::seconds(4));
         return;
     }
-    if (!services_.platform.urlOpener->open(QUrl::fromLocalFile(path))) {
-        showMessage(QStringLiteral("PDFを開けませんでした"), std::chrono::seconds(4));
+    launch(openPdf(path));
+}
+
+QCoro::Task<void> SearchScreenState::openPdf(QString path) {
+    QPointer<SearchScreenState> self(this);
+    platform::FileManager& desktop = *services_.platform.fileManager;
+    bool commandMissing = false;
+    int exitCode = 0;
+    try {
+        exitCode = co_await desktop.openFile(path);
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("PDFを開くコマンドを起動できません: ") +
+                          platform::errorText(error));
+        commandMissing = true;
     }
+    if (!self || (!commandMissing && exitCode == 0)) {
+        co_return;
+    }
+    const PlainMessage message = pdfNotOpenedMessage(path, commandMissing);
+    showMessage(message.text, message.duration);
 }
 
 void SearchScreenState::showEntryFolder(qsizetype row) {
@@ -342,7 +375,8 @@ QCoro::Task<void> SearchScreenState::showFolder(QString subPath) {
     if (!self) {
         co_return;
     }
-    if (const std::optional<PlainMessage> message = folderShownMessage(shown)) {
+    const QString folder = services_.saveFolder.path + u'/' + subPath;
+    if (const std::optional<PlainMessage> message = folderShownMessage(shown, folder)) {
         showMessage(message->text, message->duration);
     }
 }

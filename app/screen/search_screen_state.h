@@ -84,6 +84,8 @@ public:
     QCoro::Task<void> search();
     QCoro::Task<void> writeIndexBook();
     QCoro::Task<void> showFolder(QString subPath);
+    // Opens the PDF at `path` with the desktop's viewer and says so when none could.
+    QCoro::Task<void> openPdf(QString path);
 
 Q_SIGNALS:
     // One update finished: the views re-read what they show.

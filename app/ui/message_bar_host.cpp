@@ -109,6 +109,12 @@ void MessageBarHost::show(MessageBar bar) {
     raise();
 }
 
+void MessageBarHost::timeOutIfKept(std::chrono::milliseconds after) {
+    if (isVisible() && !bar_.duration) {
+        timer_.start(after);
+    }
+}
+
 void MessageBarHost::dismiss() {
     timer_.stop();
     hide();

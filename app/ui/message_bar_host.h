@@ -21,6 +21,9 @@ public:
     // Replaces the bar showing, if any.
     void show(MessageBar bar);
     void dismiss();
+    // A bar showing that stays until dismissed goes after `after` from now, as other bars do;
+    // for when another page comes up under it.
+    void timeOutIfKept(std::chrono::milliseconds after);
 
     QString text() const;
     QString detail() const;

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -30,7 +31,41 @@ QString fromUtf8(const std::string& text) {
     return decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-// Parses `text`; throws FormatError for a NUL, with the parser's message on a syntax error, for
+// Where the parser stopped, for the user: "N 行 M 文字目", counting characters (not bytes) from
+// 1. `byte` is the parser's 1-based position of the last byte it read.
+QString positionText(const std::string& bytes, std::size_t byte) {
+    const std::size_t end = std::min(byte, bytes.size());
+    // A byte-order mark opening the text is no character the user sees.
+    const std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    int line = 1;
+    int column = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        } else if ((c & 0xC0) != 0x80) {  // not a UTF-8 continuation byte
+            ++column;
+        }
+    }
+    if (byte > bytes.size()) {
+        ++column;  // the place after the last character
+    }
+    return QStringLiteral("%1 行 %2 文字目").arg(line).arg(std::max(column, 1));
+}
+
+// The parser's syntax error in Japanese: its own text is a code and an English phrase.
+QString syntaxErrorText(const std::string& bytes, std::size_t byte) {
+    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return QStringLiteral("ファイルが空です");
+    }
+    if (byte > bytes.size()) {
+        return QStringLiteral("JSON が途中で終わっています (%1)").arg(positionText(bytes, byte));
+    }
+    return QStringLiteral("JSON の書き方に誤りがあります (%1)").arg(positionText(bytes, byte));
+}
+
+// Parses `text`; throws FormatError for a NUL, with the place of the error on a syntax error, for
 // any other error of the parser (a number too large for a double) or for nesting deeper than
 // kMaxDepth.
 Json parseGuarded(const QString& text) {
@@ -51,7 +86,7 @@ Json parseGuarded(const QString& text) {
     try {
         return Json::parse(bytes, guard);
     } catch (const Json::parse_error& error) {
-        throw platform::FormatError(QString::fromUtf8(error.what()));
+        throw platform::FormatError(syntaxErrorText(bytes, error.byte));
     } catch (const Json::out_of_range&) {
         // The library's text for this is a code and an English phrase; say what is wrong.
         throw platform::FormatError(QStringLiteral("JSON の数値が大きすぎて読み取れません"));

@@ -3,6 +3,8 @@
 #include "exchange_file.h"
 #include "text_files.h"
 
+#include <algorithm>
+
 namespace quillory::vendors {
 
 // The operations are free coroutines over the services themselves, so they never read the
@@ -38,6 +40,15 @@ QCoro::Task<QStringList> remove(Preferences& preferences, QString name) {
     QStringList names = co_await load(preferences);
     names.removeOne(name);
     co_await save(preferences, names);
+    co_return names;
+}
+
+QCoro::Task<QStringList> restore(Preferences& preferences, QString name, qsizetype index) {
+    QStringList names = co_await load(preferences);
+    if (!names.contains(name)) {
+        names.insert(std::clamp<qsizetype>(index, 0, names.size()), name);
+        co_await save(preferences, names);
+    }
     co_return names;
 }
 
@@ -98,6 +109,11 @@ QCoro::Task<QStringList> FavoriteVendorsStorage::addFavorite(QString name) const
 
 QCoro::Task<QStringList> FavoriteVendorsStorage::removeFavorite(QString name) const {
     return remove(*preferences_, std::move(name));
+}
+
+QCoro::Task<QStringList> FavoriteVendorsStorage::restoreFavorite(QString name,
+                                                                 qsizetype index) const {
+    return restore(*preferences_, std::move(name), index);
 }
 
 QCoro::Task<QStringList> FavoriteVendorsStorage::editFavorite(QString current,

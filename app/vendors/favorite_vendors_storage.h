@@ -26,6 +26,9 @@ public:
     QCoro::Task<QStringList> addFavorite(QString name) const;
     // Removes the first `name`; writes the list even when nothing was removed.
     QCoro::Task<QStringList> removeFavorite(QString name) const;
+    // Puts `name` back at `index` (at the end when the list is shorter now), as when a removal
+    // is taken back; writes nothing when the list holds `name` again already.
+    QCoro::Task<QStringList> restoreFavorite(QString name, qsizetype index) const;
     // Replaces the first `current` with `replacement`; writes nothing when `current` is absent.
     QCoro::Task<QStringList> editFavorite(QString current, QString replacement) const;
     // Stores `names` exactly as given.

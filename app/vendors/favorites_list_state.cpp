@@ -4,6 +4,7 @@
 #include "platform/log.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace quillory::vendors {
 
@@ -53,13 +54,42 @@ QCoro::Task<void> FavoritesListState::addFavorite(QString name) {
 
 QCoro::Task<void> FavoritesListState::removeFavorite(QString name) {
     QPointer<FavoritesListState> self(this);
+    // Where it stood, so that taking the removal back puts it there again.
+    const qsizetype index = favorites_.indexOf(name);
+    // The messenger outlives the screens (services); the bar may outlive this state.
+    ui::Messenger& messenger = services_.messenger;
     try {
         const QStringList favorites = co_await storage_.removeFavorite(name);
+        if (!self) {
+            co_return;
+        }
+        takeFavorites(favorites);
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("お気に入り削除エラー: ") + platform::errorText(error));
+        co_return;
+    }
+    ui::MessageBar bar;
+    bar.text = QStringLiteral("「%1」をお気に入りから削除しました").arg(name);
+    bar.actionLabel = QStringLiteral("元に戻す");
+    bar.action = [self, name, index] {
+        if (self) {
+            self->restoreFavorite(name, index);  // catches its own failures
+        }
+    };
+    bar.duration = std::chrono::seconds(8);
+    messenger.showMessage(bar);
+}
+
+QCoro::Task<void> FavoritesListState::restoreFavorite(QString name, qsizetype index) {
+    QPointer<FavoritesListState> self(this);
+    try {
+        const QStringList favorites =
+            co_await storage_.restoreFavorite(name, std::max<qsizetype>(index, 0));
         if (self) {
             takeFavorites(favorites);
         }
     } catch (const std::exception& error) {
-        platform::logLine(QStringLiteral("お気に入り削除エラー: ") + platform::errorText(error));
+        platform::logLine(QStringLiteral("お気に入り復元エラー: ") + platform::errorText(error));
     }
 }
 

@@ -24,7 +24,9 @@ public:
     // may close while a step waits; nothing on screen changes after that.
     QCoro::Task<void> askAndAddFavorite();
     QCoro::Task<void> addFavorite(QString name);
+    // Removes `name` and offers 元に戻す on a bar, which puts it back where it was.
     QCoro::Task<void> removeFavorite(QString name);
+    QCoro::Task<void> restoreFavorite(QString name, qsizetype index);
     QCoro::Task<void> exportFavorites();
     QCoro::Task<void> importFavorites();
 

@@ -141,7 +141,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
         smallLine(QStringLiteral("エクスポートして JSON ファイルを Dropbox など"), hint));
     hintLayout->addWidget(smallLine(QStringLiteral("クラウドストレージに保存しておくと、"), hint));
     hintLayout->addWidget(
-        smallLine(QStringLiteral("新しい Mac でもインポートで復元できます。"), hint));
+        smallLine(QStringLiteral("別のパソコンでもインポートで復元できます。"), hint));
     pageLayout->addWidget(hint);
     pageLayout->addStretch(1);
 
@@ -225,7 +225,6 @@ QWidget* SettingsScreen::buildRows() {
         label->setObjectName(QStringLiteral("favoriteName"));
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setFont(vendorNameFont(label->font()));
         auto* edit =
             rowButton(ui::Icon::Edit, QStringLiteral("編集"), QStringLiteral("editFavorite"), row);
         auto* remove = rowButton(ui::Icon::Close, QStringLiteral("削除"),

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,10 +19,26 @@ struct ReadResult {
     std::optional<QString> error;
 };
 
+// Why `file` could not be opened, in the user's words.
+QString openFailureText(const QString& path, const QFile& file) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return QStringLiteral("ファイルが見つかりません");
+    }
+    if (info.isDir()) {
+        return QStringLiteral("フォルダは読み込めません");
+    }
+    if (file.error() == QFileDevice::PermissionsError) {
+        return QStringLiteral("ファイルを読む権限がありません");
+    }
+    return QStringLiteral("ファイルを開けません (") + file.errorString() + u')';
+}
+
 ReadResult readOnWorker(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {{}, file.errorString()};
+    // QFile opens a folder without complaint; reading it then fails with a system text.
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        return {{}, openFailureText(path, file)};
     }
     if (file.size() > kMaxTextFileBytes) {
         return {{}, QStringLiteral("ファイルが大きすぎます")};
@@ -30,7 +47,7 @@ ReadResult readOnWorker(const QString& path) {
     // refused without reading it all.
     const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        return {{}, file.errorString()};
+        return {{}, QStringLiteral("ファイルを読み取れません (") + file.errorString() + u')'};
     }
     if (bytes.size() > kMaxTextFileBytes) {
         return {{}, QStringLiteral("ファイルが大きすぎます")};
@@ -68,7 +85,8 @@ std::optional<QString> writeOnWorker(const QString& path, const QByteArray& byte
 QCoro::Task<QString> readUtf8File(QString path) {
     ReadResult result = co_await QtConcurrent::run(readOnWorker, path);
     if (result.error) {
-        throw platform::FileSystemError(*result.error, path);
+        // In Japanese with the path, as the user reads it after "インポートに失敗しました: ".
+        throw platform::Error(*result.error + QStringLiteral(": ") + path);
     }
     co_return std::move(result.text);
 }

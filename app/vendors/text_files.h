@@ -10,7 +10,8 @@ namespace quillory::vendors {
 inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 
 // The file's text, every character as in the file, a leading byte-order mark included. Throws
-// FileSystemError when it can't be read, is too large or is not valid UTF-8.
+// platform::Error ("why: path", in Japanese) when it can't be read, is too large or is not
+// valid UTF-8.
 QCoro::Task<QString> readUtf8File(QString path);
 
 // Replaces the file's content with `text` in UTF-8 through a temporary file that is renamed

@@ -3,6 +3,7 @@
 #include "ui/colors.h"
 #include "ui/dialog_wait.h"
 #include "ui/icons.h"
+#include "ui/message_bar_host.h"
 #include "vendors/builtin_vendors.h"
 #include "vendors/vendor_tile.h"
 #include "vendors/widget_prompts.h"
@@ -38,16 +39,32 @@ QFrame* divider(QWidget* parent) {
     return line;
 }
 
+// Shows the bars asked for in the dialog's own bar.
+class BarMessenger : public ui::Messenger {
+public:
+    explicit BarMessenger(ui::MessageBarHost& host) : host_(host) {}
+    void showMessage(ui::MessageBar bar) override { host_.show(std::move(bar)); }
+    void hideMessage() override { host_.dismiss(); }
+
+private:
+    ui::MessageBarHost& host_;
+};
+
 }  // namespace
 
 VendorPickerDialog::VendorPickerDialog(VendorServices services, VendorCounts vendorCounts,
                                        QWidget* parent, QStringList builtIn)
-    : QDialog(parent) {
+    : QDialog(parent),
+      messageBar_(new ui::MessageBarHost(this)),
+      messenger_(std::make_unique<BarMessenger>(*messageBar_)) {
     if (services.prompts == nullptr) {
         ownPrompts_ = std::make_unique<WidgetPrompts>(this);
     }
     FavoritePrompts& prompts = services.prompts != nullptr ? *services.prompts : *ownPrompts_;
-    state_ = new VendorPickerDialogState(services, prompts, std::move(vendorCounts),
+    // The dialog is window-modal: its bars (and their buttons) show inside it.
+    const VendorServices own{services.preferences, services.fileDialogs, services.clock,
+                             *messenger_, services.prompts};
+    state_ = new VendorPickerDialogState(own, prompts, std::move(vendorCounts),
                                          builtIn.isEmpty() ? builtInVendors() : builtIn, this);
 
     setWindowTitle(QStringLiteral("取引先を選択"));
@@ -90,7 +107,7 @@ VendorPickerDialog::VendorPickerDialog(VendorServices services, VendorCounts ven
 }
 
 VendorPickerDialog::~VendorPickerDialog() {
-    // The state goes before the prompts it refers to.
+    // The state goes before the prompts and the messenger it refers to.
     delete state_;
 }
 

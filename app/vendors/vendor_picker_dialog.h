@@ -14,6 +14,10 @@
 class QLineEdit;
 class QScrollArea;
 
+namespace quillory::ui {
+class MessageBarHost;
+}
+
 namespace quillory::vendors {
 
 class VendorPickerDialog : public QDialog {
@@ -32,6 +36,8 @@ public:
 
     VendorPickerDialogState& state() const { return *state_; }
     QLineEdit* searchField() const { return search_; }
+    // The dialog's own message bar: the window's bar lies under the dialog, out of reach.
+    ui::MessageBarHost* messageBar() const { return messageBar_; }
     // The name the dialog was accepted with.
     QString chosenName() const { return chosen_; }
 
@@ -42,6 +48,8 @@ private:
     void onChosen(const QString& name);
 
     std::unique_ptr<FavoritePrompts> ownPrompts_;
+    ui::MessageBarHost* messageBar_;
+    std::unique_ptr<ui::Messenger> messenger_;
     VendorPickerDialogState* state_;
     QLineEdit* search_;
     QScrollArea* scroll_;

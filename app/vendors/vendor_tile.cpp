@@ -9,15 +9,6 @@
 
 namespace quillory::vendors {
 
-QFont vendorNameFont(const QFont& base) {
-    QFont font = base;
-    font.setFamilies({QStringLiteral("Courier"), QStringLiteral("Courier New"),
-                      QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
-                      QStringLiteral("Noto Sans Mono CJK JP")});
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
-    return font;
-}
-
 VendorTile::VendorTile(Kind kind, const QString& text, QWidget* parent)
     : QFrame(parent), kind_(kind) {
     setObjectName(QStringLiteral("vendorTile"));
@@ -26,12 +17,11 @@ VendorTile::VendorTile(Kind kind, const QString& text, QWidget* parent)
     label_->setTextFormat(Qt::PlainText);
     label_->setWordWrap(true);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Names are drawn in the window's own font, Latin and Japanese alike.
     if (kind == Kind::AddRow) {
         QFont font = label_->font();
         font.setItalic(true);
         label_->setFont(font);
-    } else {
-        label_->setFont(vendorNameFont(label_->font()));
     }
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 8, 8, 8);

@@ -38,8 +38,4 @@ private:
     bool pressed_ = false;
 };
 
-// The face vendor names are shown in: Courier, or the system's fixed-pitch face where it is
-// missing (the Japanese letters come from the font fallback).
-QFont vendorNameFont(const QFont& base);
-
 }  // namespace quillory::vendors

@@ -1,8 +1,12 @@
 #include "file_dialogs.h"
 
+#include "platform/errors.h"
+#include "platform/log.h"
 #include "ui/dialog_wait.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace quillory::host {
@@ -28,9 +32,56 @@ QCoro::Task<std::optional<QString>> runSingleDialog(QPointer<QFileDialog> dialog
     co_return chosen.first();
 }
 
+// The folder last used under `key` while it still exists; otherwise the home folder (never
+// the working folder the program happened to be started in).
+QCoro::Task<QString> startFolder(platform::Preferences* preferences, QString key) {
+    if (preferences != nullptr) {
+        try {
+            const std::optional<QString> last = co_await preferences->read(key);
+            if (last && !last->isEmpty() && QFileInfo(*last).isDir()) {
+                co_return *last;
+            }
+        } catch (const std::exception& error) {
+            platform::logLine(QStringLiteral("前回のフォルダを読めません: ") +
+                              platform::errorText(error));
+        }
+    }
+    co_return QDir::homePath();
+}
+
+QCoro::Task<void> rememberFolder(platform::Preferences* preferences, QString key, QString folder) {
+    if (preferences == nullptr) {
+        co_return;
+    }
+    try {
+        co_await preferences->write(key, folder);
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("使ったフォルダを保存できません: ") +
+                          platform::errorText(error));
+    }
+}
+
+// Where the chosen `path` (a file, or for `isFolder` a folder) lies, for the next dialog.
+QString folderOf(const QString& path, bool isFolder) {
+    return isFolder ? QDir::cleanPath(path) : QFileInfo(path).absolutePath();
+}
+
 }  // namespace
 
-FileDialogs::FileDialogs(QWidget* window) : window_(window) {}
+FileDialogs::FileDialogs(QWidget* window, PreferencesLookup preferences)
+    : window_(window), preferences_(std::move(preferences)) {}
+
+platform::Preferences* FileDialogs::preferences() const {
+    return preferences_ ? preferences_() : nullptr;
+}
+
+QString FileDialogs::lastFolderKey(const QString& action, const QStringList& extensions) {
+    QString key = QStringLiteral("last_folder_") + action;
+    for (const QString& extension : extensions) {
+        key += u'_' + extension.toLower();
+    }
+    return key;
+}
 
 QString nameFilterFor(const QStringList& extensions) {
     QStringList labels;
@@ -44,37 +95,68 @@ QString nameFilterFor(const QStringList& extensions) {
     return labels.join(u' ') + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
+// Each operation takes what it needs from this object before its first wait: the service may
+// be gone when a dialog closes.
+
 QCoro::Task<std::optional<QString>> FileDialogs::openFile(QString title, QStringList extensions) {
-    QPointer<QFileDialog> dialog = new QFileDialog(window_.data(), title);
+    platform::Preferences* const store = preferences();
+    const QPointer<QWidget> window = window_;
+    const QString key = lastFolderKey(QStringLiteral("open"), extensions);
+    const QString start = co_await startFolder(store, key);
+    QPointer<QFileDialog> dialog = new QFileDialog(window.data(), title, start);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (!extensions.isEmpty()) {
         dialog->setNameFilter(nameFilterFor(extensions));
     }
-    co_return co_await runSingleDialog(dialog);
+    const std::optional<QString> chosen = co_await runSingleDialog(dialog);
+    if (chosen) {
+        co_await rememberFolder(store, key, folderOf(*chosen, false));
+    }
+    co_return chosen;
 }
 
 QCoro::Task<QStringList> FileDialogs::openFiles(QString title, QStringList extensions) {
-    QPointer<QFileDialog> dialog = new QFileDialog(window_.data(), title);
+    platform::Preferences* const store = preferences();
+    const QPointer<QWidget> window = window_;
+    const QString key = lastFolderKey(QStringLiteral("open"), extensions);
+    const QString start = co_await startFolder(store, key);
+    QPointer<QFileDialog> dialog = new QFileDialog(window.data(), title, start);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     if (!extensions.isEmpty()) {
         dialog->setNameFilter(nameFilterFor(extensions));
     }
-    co_return co_await runDialog(dialog);
+    const QStringList chosen = co_await runDialog(dialog);
+    if (!chosen.isEmpty()) {
+        co_await rememberFolder(store, key, folderOf(chosen.first(), false));
+    }
+    co_return chosen;
 }
 
 QCoro::Task<std::optional<QString>> FileDialogs::chooseFolder() {
-    QPointer<QFileDialog> dialog = new QFileDialog(window_.data());
+    platform::Preferences* const store = preferences();
+    const QPointer<QWidget> window = window_;
+    const QString key = lastFolderKey(QStringLiteral("choose_folder"), {});
+    const QString start = co_await startFolder(store, key);
+    QPointer<QFileDialog> dialog = new QFileDialog(window.data(), QString(), start);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    co_return co_await runSingleDialog(dialog);
+    const std::optional<QString> chosen = co_await runSingleDialog(dialog);
+    if (chosen) {
+        co_await rememberFolder(store, key, folderOf(*chosen, true));
+    }
+    co_return chosen;
 }
 
 QCoro::Task<std::optional<QString>> FileDialogs::saveFile(QString title, QString proposedName,
                                                           QStringList extensions) {
-    QPointer<QFileDialog> dialog = new QFileDialog(window_.data(), title);
+    platform::Preferences* const store = preferences();
+    const QPointer<QWidget> window = window_;
+    const QString key = lastFolderKey(QStringLiteral("save"), extensions);
+    const QString start = co_await startFolder(store, key);
+    QPointer<QFileDialog> dialog = new QFileDialog(window.data(), title, start);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     if (!extensions.isEmpty()) {
@@ -83,7 +165,11 @@ QCoro::Task<std::optional<QString>> FileDialogs::saveFile(QString title, QString
         dialog->setDefaultSuffix(extensions.first());
     }
     dialog->selectFile(proposedName);
-    co_return co_await runSingleDialog(dialog);
+    const std::optional<QString> chosen = co_await runSingleDialog(dialog);
+    if (chosen) {
+        co_await rememberFolder(store, key, folderOf(*chosen, false));
+    }
+    co_return chosen;
 }
 
 }  // namespace quillory::host

@@ -42,15 +42,23 @@ private:
 FileManager::FileManager(QString program) : program_(std::move(program)) {}
 
 QCoro::Task<int> FileManager::showFolder(QString folder) {
+    return run(program_, std::move(folder));
+}
+
+QCoro::Task<int> FileManager::openFile(QString file) {
+    return run(program_, std::move(file));
+}
+
+QCoro::Task<int> FileManager::run(QString program, QString path) {
     QProcess process;
-    process.setProgram(program_);
-    process.setArguments({folder});
+    process.setProgram(program);
+    process.setArguments({path});
     // Nothing to read from it; its complaints go to our diagnostic output.
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QIODevice::ReadOnly);
-    // Only locals are used from here on: this service may be gone when the command ends.
+    // Only locals and parameters from here on: the service may be gone when the command ends.
     co_await ProcessEnd(process);
     if (process.error() == QProcess::FailedToStart ||
         process.exitStatus() != QProcess::NormalExit) {

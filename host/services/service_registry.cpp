@@ -36,7 +36,9 @@ std::vector<ServiceRegistration> linuxServices(QWidget* window, QString preferen
     return {
         {QStringLiteral("file dialogs"),
          [parent](platform::Platform& p) {
-             p.fileDialogs = std::make_unique<FileDialogs>(parent.data());
+             // The preferences come later in the order: looked up when a dialog opens.
+             p.fileDialogs =
+                 std::make_unique<FileDialogs>(parent.data(), [&p] { return p.preferences.get(); });
          }},
         {QStringLiteral("bookmarks"),
          [](platform::Platform& p) { p.bookmarks = std::make_unique<Bookmarks>(); }},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -190,7 +191,6 @@ TEST_F(FindToolTest, badUsageAndMissingFolder_endWithTheirStatus) {
          {QStringLiteral("x"), QStringLiteral("--csv"), QStringLiteral("a.csv"),
           QStringLiteral("--duplicates")},
          2},
-        {"missing save folder", {folder.saveFolder() + QStringLiteral("/missing")}, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -198,6 +198,25 @@ TEST_F(FindToolTest, badUsageAndMissingFolder_endWithTheirStatus) {
         EXPECT_EQ(run.exitCode, row.status);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith("quillory-find: ")) << run.err.toStdString();
+    }
+}
+
+TEST_F(FindToolTest, saveFolderThatIsNoFolder_isRefusedAndNoIndexIsMade) {
+    const QString missing = folder.saveFolder() + QStringLiteral("/missing");
+    const QString file = at(u"2024/03/scan.pdf");
+    for (const QString& given : {missing, file}) {
+        SCOPED_TRACE(given.toStdString());
+        const FindRun run = find({given});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(QString::fromLocal8Bit(run.err),
+                  QStringLiteral("quillory-find: no such folder: ") + given + u'\n');
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        // Nothing was written where the app keeps its index.
+        const QDir indexes(folder.indexFolder());
+        EXPECT_TRUE(!indexes.exists() ||
+                    indexes.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << indexes.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
     }
 }
 

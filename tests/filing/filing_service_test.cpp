@@ -198,8 +198,7 @@ TEST_F(FilingServiceTest, file_opensAccessAroundTheFilingAndClosesItOnEveryPath)
         {"granted, success", true, true, false, true, true, "アクセス開始: true"},
         {"granted, failure", true, true, false, false, true, "アクセス終了"},
         {"refused", true, false, false, true, false, "アクセス開始: false"},
-        {"start throws", true, true, true, true, false,
-         "startAccessingSecurityScopedResource エラー: denied"},
+        {"start throws", true, true, true, true, false, "保存先フォルダの確認エラー: denied"},
         {"no bookmark", false, true, false, true, false, nullptr},
     };
     for (const Row& row : rows) {

@@ -1,5 +1,6 @@
 #include "services/file_dialogs.h"
 #include "run_async.h"
+#include "services/preferences.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -164,6 +165,81 @@ TEST_F(FileDialogsTest, saveFileCancelled_givesNothing) {
     ASSERT_FALSE(dialog.isNull());
     dialog->reject();
     EXPECT_EQ(runAsync(std::move(task)), std::nullopt);
+}
+
+TEST_F(FileDialogsTest, eachPurpose_opensInTheFolderLastUsedForIt_elseInTheHomeFolder) {
+    QTemporaryDir config;
+    Preferences preferences(config.filePath(QStringLiteral("quillory.conf")));
+    FileDialogs remembering(&window, [&preferences] { return &preferences; });
+    const QString receipts = temp.path() + QStringLiteral("/受信");
+    const QString books = temp.path() + QStringLiteral("/帳簿");
+    ASSERT_TRUE(QDir().mkpath(receipts));
+    ASSERT_TRUE(QDir().mkpath(books));
+    const QString receipt = makeFile(QStringLiteral("受信/a.pdf"));
+    const auto shownFolder = [](const QPointer<QFileDialog>& dialog) {
+        return QDir(dialog->directory()).canonicalPath();
+    };
+
+    // Nothing used yet: the home folder, not the folder the program was started in.
+    auto first = remembering.openFiles(QStringLiteral("PDFを選択"), {QStringLiteral("pdf")});
+    QPointer<QFileDialog> dialog = shownDialog();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(shownFolder(dialog), QDir(QDir::homePath()).canonicalPath());
+    dialog->setDirectory(receipts);
+    dialog->selectFile(receipt);
+    accept(dialog);
+    EXPECT_EQ(runAsync(std::move(first)), QStringList{receipt});
+
+    // The next PDF dialog opens where the last PDF came from.
+    auto second = remembering.openFile(QStringLiteral("PDFを選択"), {QStringLiteral("pdf")});
+    dialog = shownDialog();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(shownFolder(dialog), QDir(receipts).canonicalPath());
+    dialog->reject();
+    EXPECT_EQ(runAsync(std::move(second)), std::nullopt);
+
+    // Saving a CSV is another purpose: it starts at home, then remembers its own folder.
+    auto save = remembering.saveFile(QStringLiteral("保存"), QStringLiteral("索引簿.csv"),
+                                     {QStringLiteral("csv")});
+    dialog = shownDialog();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(shownFolder(dialog), QDir(QDir::homePath()).canonicalPath());
+    dialog->setDirectory(books);
+    dialog->selectFile(QStringLiteral("索引簿.csv"));
+    accept(dialog);
+    EXPECT_EQ(runAsync(std::move(save)), books + QStringLiteral("/索引簿.csv"));
+    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("last_folder_save_csv"))), books);
+    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("last_folder_open_pdf"))), receipts);
+
+    // A remembered folder that is gone: home again.
+    ASSERT_TRUE(QDir(receipts).removeRecursively());
+    auto third = remembering.openFile(QStringLiteral("PDFを選択"), {QStringLiteral("pdf")});
+    dialog = shownDialog();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(shownFolder(dialog), QDir(QDir::homePath()).canonicalPath());
+    dialog->reject();
+    runAsync(std::move(third));
+}
+
+TEST_F(FileDialogsTest, chosenFolder_isWhereTheNextFolderChooserOpens) {
+    QTemporaryDir config;
+    Preferences preferences(config.filePath(QStringLiteral("quillory.conf")));
+    FileDialogs remembering(&window, [&preferences] { return &preferences; });
+    const QString folder = temp.path() + QStringLiteral("/領収書");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto first = remembering.chooseFolder();
+    QPointer<QFileDialog> dialog = shownDialog();
+    ASSERT_FALSE(dialog.isNull());
+    dialog->setDirectory(temp.path());
+    dialog->selectFile(folder);
+    accept(dialog);
+    EXPECT_EQ(runAsync(std::move(first)), folder);
+    auto second = remembering.chooseFolder();
+    dialog = shownDialog();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
+    dialog->reject();
+    runAsync(std::move(second));
 }
 
 TEST(FileDialogsWindowTest, windowClosedFirst_dialogIsStillShownAndAnswered) {

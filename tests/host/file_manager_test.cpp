@@ -37,6 +37,18 @@ TEST(FileManagerTest, command_completesWithItsExitCode) {
     }
 }
 
+TEST(FileManagerTest, openFile_runsTheCommandWithTheFileAsItsOneArgument) {
+    QTemporaryDir temp;
+    const QString pdf = temp.path() + QStringLiteral("/領収書 a; false.pdf");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(runAsync(FileManager(QStringLiteral("ls")).openFile(pdf)), 0);
+    EXPECT_EQ(runAsync(FileManager(QStringLiteral("ls")).openFile(pdf + QStringLiteral("x"))), 2);
+    EXPECT_THROW(runAsync(FileManager(QStringLiteral("quillory-no-such-program")).openFile(pdf)),
+                 platform::Error);
+}
+
 TEST(FileManagerTest, missingProgram_throwsErrorWithTheProcessText) {
     FileManager manager(QStringLiteral("quillory-no-such-program"));
     try {

@@ -8,6 +8,7 @@
 #include "pdf_fixtures.h"
 #include "run_async.h"
 #include "screen/app_bar.h"
+#include "screen/proposed_name_box.h"
 #include "screen/quillory_app.h"
 #include "screen/receipt_form.h"
 #include "screen/receipt_screen.h"
@@ -164,6 +165,12 @@ TEST_F(DuplicateConfirmTest, sameBytes_stopKeepsTheReceiptAndFileAnywayFilesIt) 
     EXPECT_EQ(filed(), (QStringList{kFiled, kSecond}));
     EXPECT_EQ(app->messageBar().text(),
               QStringLiteral("20240315_1100_Amazon_2.pdf として保存しました!"));
+    // The values stay on view under the name the file got, as the bar says.
+    EXPECT_TRUE(waitUntil([&] {
+        return app->home().proposedNameBox()->fileName() ==
+               QStringLiteral("20240315_1100_Amazon_2.pdf");
+    })) << app->home().proposedNameBox()->fileName().toStdString();
+    EXPECT_TRUE(app->home().proposedNameBox()->isVisible());
 
     // The index learns the filed file, with its hash.
     const QString indexFolder = fakes.standardFolders->dataHome() + QStringLiteral("/quillory");

@@ -23,9 +23,10 @@ public:
 
     void showMessage(ui::MessageBar bar) override { messages.push_back(std::move(bar)); }
     void hideMessage() override { ++hides; }
-    QCoro::Task<void> showFirstRunFolderDialog() override {
+    bool firstRunAnswer = true;
+    QCoro::Task<bool> showFirstRunFolderDialog() override {
         ++firstRunDialogs;
-        co_return;
+        co_return firstRunAnswer;
     }
     QCoro::Task<bool> askChangeFolder() override {
         ++changeDialogs;

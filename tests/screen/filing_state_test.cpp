@@ -39,20 +39,46 @@ TEST_F(SaveFolderState, storedFolder_isRestoredWithoutPrompt) {
     EXPECT_TRUE(ui.firstFrame.empty());
 }
 
-TEST_F(SaveFolderState, firstRun_promptsAfterFirstFrameUntilAFolderIsChosen) {
+TEST_F(SaveFolderState, firstRun_promptsOnceAfterFirstFrameAndStoresTheChosenFolder) {
     runAsync(state.restoreSaveFolder());
     EXPECT_EQ(ui.firstRunDialogs, 0);
     ASSERT_EQ(ui.firstFrame.size(), 1u);
 
-    fakes.fileDialogs->folderAnswers = {std::nullopt, std::nullopt, QStringLiteral("/chosen")};
+    fakes.fileDialogs->folderAnswers = {QStringLiteral("/chosen")};
     ui.runFirstFrame();
     ASSERT_TRUE(test::waitUntil([&] { return fakes.preferences->writes >= 2; }));
-    EXPECT_EQ(ui.firstRunDialogs, 3);
-    EXPECT_EQ(fakes.fileDialogs->folderCalls, 3);
+    EXPECT_EQ(ui.firstRunDialogs, 1);
+    EXPECT_EQ(fakes.fileDialogs->folderCalls, 1);
     EXPECT_EQ(state.saveFolder(),
               (filing::SaveFolder{QStringLiteral("/chosen"), QStringLiteral("bm:/chosen")}));
     EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("save_directory")),
               QStringLiteral("/chosen"));
+}
+
+TEST_F(SaveFolderState, firstRun_closedPromptOrCancelledChooserLeavesTheAppWithoutAFolder) {
+    struct Row {
+        const char* name;
+        bool pressChoose;
+        int expectedChooserCalls;
+    };
+    const Row rows[] = {
+        {"prompt closed", false, 0},
+        {"chooser cancelled", true, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ui.firstRunDialogs = 0;
+        fakes.fileDialogs->folderCalls = 0;
+        ui.firstRunAnswer = row.pressChoose;
+        fakes.fileDialogs->folderAnswers = {std::nullopt};
+        runAsync(state.askForSaveFolder(true));
+        test::pump(std::chrono::milliseconds(20));
+        // Asked once, and not again: the user may leave or go on without a folder.
+        EXPECT_EQ(ui.firstRunDialogs, 1);
+        EXPECT_EQ(fakes.fileDialogs->folderCalls, row.expectedChooserCalls);
+        EXPECT_TRUE(state.saveFolder().path.isEmpty());
+        EXPECT_EQ(fakes.preferences->writes, 0);
+    }
 }
 
 TEST_F(SaveFolderState, change_cancelledPromptOrChooserChangesNothing) {
@@ -174,20 +200,35 @@ TEST_F(ConfirmState, secondPress_filesOnceAndLogsNothing) {
     EXPECT_EQ(state.vendorHistory().size(), 1u);
 }
 
-TEST_F(ConfirmState, noSaveFolder_showsMessageAndDetachesTheReceipt) {
+TEST_F(ConfirmState, noSaveFolder_asksForOneAndKeepsTheReceiptUntilItIsFiled) {
     ReceiptScreenState fresh{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
     fresh.setUi(&ui);
     const QString path = inbox.filePath(QStringLiteral("a.pdf"));
     test::writeTextPdf(path, {QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")});
     runAsync(fresh.takeIn(path));
     ASSERT_TRUE(fresh.previewShown());
+
+    // The first time the chooser is cancelled: nothing changes, nothing is filed.
+    fakes.fileDialogs->folderAnswers = {std::nullopt, saveDir.path()};
     runAsync(fresh.confirmAndFile());
-    EXPECT_EQ(ui.lastText(), QStringLiteral("保存先フォルダが設定されていません"));
-    EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
-    EXPECT_TRUE(fresh.currentFilePath().isEmpty());
-    EXPECT_FALSE(fresh.previewShown());
+    ASSERT_TRUE(test::waitUntil([&] { return fakes.fileDialogs->folderCalls == 1; }));
+    test::pump(std::chrono::milliseconds(20));
+    EXPECT_EQ(ui.firstRunDialogs, 1);
+    EXPECT_TRUE(fresh.saveFolder().path.isEmpty());
+    EXPECT_EQ(fresh.currentFilePath(), path);
+    EXPECT_TRUE(fresh.previewShown());
     EXPECT_EQ(fresh.draft().vendor(), QStringLiteral("Amazon"));
     EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(filedFiles().isEmpty());
+
+    // Then a folder is chosen; the receipt is still there and the next confirm files it.
+    runAsync(fresh.confirmAndFile());
+    ASSERT_TRUE(test::waitUntil([&] { return fresh.saveFolder().path == saveDir.path(); }));
+    EXPECT_EQ(fresh.currentFilePath(), path);
+    EXPECT_TRUE(filedFiles().isEmpty());
+    runAsync(fresh.confirmAndFile());
+    EXPECT_EQ(filedFiles(), QStringList{QStringLiteral("2024/03/20240315_1100_Amazon.pdf")});
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays) {
@@ -293,10 +334,14 @@ TEST_F(ConfirmState, showingFolders_reportsFailuresInPlainBars) {
         std::chrono::milliseconds duration;
     };
     const Row rows[] = {
-        {"command failed", 4, std::nullopt, QStringLiteral("フォルダを開けませんでした"),
-         std::chrono::seconds(3)},
+        {"no file manager", 3, std::nullopt,
+         QStringLiteral("フォルダを開けませんでした: ") + saveDir.path() +
+             QStringLiteral("(ファイルマネージャーが見つかりません)"),
+         std::chrono::seconds(8)},
         {"command missing", 0, QStringLiteral("xdg-open not found"),
-         QStringLiteral("フォルダを開けませんでした: xdg-open not found"), std::chrono::seconds(4)},
+         QStringLiteral("フォルダを開けませんでした: ") + saveDir.path() +
+             QStringLiteral("(xdg-open が見つかりません。xdg-utils をインストールしてください)"),
+         std::chrono::seconds(8)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

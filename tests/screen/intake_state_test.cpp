@@ -253,11 +253,15 @@ TEST_F(IntakeState, resetState_returnsToWaitingAndKeepsPreviewFlag) {
 }
 
 TEST_F(IntakeState, errors_areRedBarsOfFourSeconds) {
+    fakes.preferences->values[QStringLiteral("save_directory")] = QStringLiteral("/srv/領収書");
+    runAsync(state.restoreSaveFolder());
     readSample();
-    runAsync(state.confirmAndFile());  // no save folder is set
+    state.typeVendor(QStringLiteral("A/B"), 3);
+    runAsync(state.confirmAndFile());  // a name with "/" is refused before anything moves
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, ui::MessageBar::Kind::Error);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("保存先フォルダが設定されていません"));
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("リネーム失敗: ")))
+        << ui.messages[0].text.toStdString();
     EXPECT_EQ(ui.messages[0].duration, std::chrono::milliseconds(4000));
 }
 

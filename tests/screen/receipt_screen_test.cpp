@@ -17,6 +17,7 @@
 #include "screen/candidate_chip.h"
 #include "screen/candidate_chips.h"
 #include "screen/candidate_list_popup.h"
+#include "screen/current_file_label.h"
 #include "screen/drop_area.h"
 #include "screen/extracted_text_area.h"
 #include "screen/learned_vendors_store.h"
@@ -612,7 +613,7 @@ TEST_F(ReceiptScreenTest, unsetSaveFolder_showsUnsetAndClickDoesNothing) {
     app->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
     QLabel* folder = page().saveFolderRow()->folderLabel();
-    EXPECT_EQ(folder->text(), QStringLiteral("未設定"));
+    EXPECT_EQ(folder->text(), QStringLiteral("保存先フォルダが未設定です"));
     EXPECT_EQ(folder->toolTip(), QStringLiteral("保存先を設定してください"));
     QTest::mouseClick(folder, Qt::LeftButton);
     test::pump(std::chrono::milliseconds(50));
@@ -695,7 +696,8 @@ TEST_F(ReceiptScreenTest, chips_takeFocusWithTabAndChooseWithSpaceOrEnter) {
                  QStringLiteral("2024年3月15日 2024/03/01\n小計 1,000\n合計 1,100\nAmazon.co.jp")));
     ASSERT_EQ(chipLabels(form().dateChips()),
               (QStringList{QStringLiteral("20240315"), QStringLiteral("20240301")}));
-    page().pickButton()->setFocus();
+    // The form's first stop follows the second pick button.
+    page().pickFolderButton()->setFocus();
     QStringList visited;
     for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1042,6 +1044,40 @@ TEST_F(ReceiptScreenTest, messageBars_showOneAtATimeAndPlainOnesClose) {
     ASSERT_TRUE(waitUntil([&] { return !app->messageBar().isShowing(); }));
 }
 
+TEST_F(ReceiptScreenTest, pdfOnScreen_isNamedInTheAppBarWithItsFolderInTheTooltip) {
+    CurrentFileLabel* label = page().appBar()->currentFile();
+    EXPECT_FALSE(label->isVisible());
+    const QString path = receipt(QStringLiteral("2024年3月 コピー用紙 領収書.pdf"),
+                                 QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp"));
+    pick(path);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_EQ(label->fileName(), QStringLiteral("2024年3月 コピー用紙 領収書.pdf"));
+    EXPECT_EQ(label->text(), QStringLiteral("📄 2024年3月 コピー用紙 領収書.pdf"));
+    EXPECT_EQ(label->toolTip(), inbox.path());
+    // In a narrow window the name is cut in the middle and stays on its one line.
+    label->resize(120, label->height());
+    EXPECT_TRUE(label->text().contains(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(".pdf"))) << label->text().toStdString();
+
+    // Filed: the name goes with the receipt.
+    fakes.clock->waitGate = std::make_shared<test::Gate>();
+    QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !label->isVisible(); }));
+}
+
+TEST_F(ReceiptScreenTest, ctrlQ_closesTheWindowAndStopsARecognitionInProgress) {
+    const QString scan = inbox.filePath(QStringLiteral("scan.pdf"));
+    test::writeScannedReceiptPdf(scan, 3);
+    drop({scan});
+    ASSERT_TRUE(waitUntil(
+        [&] { return state().extractedText().startsWith(QStringLiteral("文字認識中")); }));
+    QTest::keyClick(app.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(app->isVisible());
+    // The recognition was told to stop: it ends without reading the amount (12345) it holds.
+    ASSERT_TRUE(waitUntil([&] { return !state().isLoading(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(state().draft().amount().isEmpty()) << state().draft().amount().toStdString();
+}
+
 }  // namespace
 }  // namespace quillory::screen
 
@@ -1068,6 +1104,91 @@ TEST(ExtractedText, longTextIsFilledInPiecesAndEndsWhole) {
     area.show(QStringLiteral("短い"), false);
     test::pump(std::chrono::milliseconds(100));
     EXPECT_EQ(area.shownText(), QStringLiteral("短い"));
+}
+
+}  // namespace
+}  // namespace quillory::screen
+
+namespace quillory::screen {
+namespace {
+
+TEST_F(ReceiptScreenTest, tab_goesFromThePdfButtonsThroughTheFormToConfirmAndOn) {
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    // The window starts on the first thing to do.
+    EXPECT_EQ(QApplication::focusWidget(), page().pickButton());
+    pick(receipt(QStringLiteral("tab.pdf"),
+                 QStringLiteral("2024年3月15日\n合計 1,100\nAmazon.co.jp")));
+    // The read is done: the focus is back on the button that started it.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == page().pickButton(); }));
+
+    const auto name = [&](QWidget* widget) -> QString {
+        if (auto* chip = qobject_cast<CandidateChip*>(widget)) {
+            return QStringLiteral("chip ") + chip->text();
+        }
+        const std::pair<QWidget*, const char*> known[] = {
+            {page().pickButton(), "pick"},
+            {page().pickFolderButton(), "pick folder"},
+            {form().dateField(), "date"},
+            {form().amountField(), "amount"},
+            {form().vendorField(), "vendor"},
+            {form().pickVendorButton(), "vendor picker"},
+            {form().memoField(), "memo"},
+            {form().confirmButton(), "confirm"},
+            {page().saveFolderRow()->changeButton(), "change folder"},
+            {page().appBar()->searchButton(), "search"},
+            {page().appBar()->settingsButton(), "settings"},
+            {page().appBar()->previewToggle(), "preview toggle"},
+        };
+        for (const auto& [known, label] : known) {
+            if (widget == known) {
+                return QString::fromLatin1(label);
+            }
+        }
+        if (page().extractedTextArea()->isAncestorOf(widget)) {
+            return QStringLiteral("text");
+        }
+        if (page().previewPanel()->isAncestorOf(widget)) {
+            return QStringLiteral("preview");
+        }
+        return QString::fromLatin1(widget->metaObject()->className());
+    };
+    QStringList visited;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        // Every stop is a control the user sees.
+        EXPECT_TRUE(focused->isVisible()) << name(focused).toStdString();
+        visited << name(focused);
+        if (focused == page().pickButton()) {
+            break;
+        }
+    }
+    const QStringList formStops = {
+        QStringLiteral("pick folder"),   QStringLiteral("chip 20240315"), QStringLiteral("date"),
+        QStringLiteral("chip 1100"),     QStringLiteral("amount"),        QStringLiteral("vendor"),
+        QStringLiteral("vendor picker"), QStringLiteral("chip Amazon"),   QStringLiteral("memo"),
+        QStringLiteral("confirm"),       QStringLiteral("text")};
+    ASSERT_GE(visited.size(), formStops.size()) << visited.join(u", ").toStdString();
+    EXPECT_EQ(visited.mid(0, formStops.size()), formStops) << visited.join(u", ").toStdString();
+    // Then the preview and the app bar, the save folder's button, and round to the start.
+    const QStringList rest = visited.mid(formStops.size());
+    EXPECT_EQ(rest.last(), QStringLiteral("pick")) << visited.join(u", ").toStdString();
+    for (const char* expected : {"search", "settings", "change folder", "preview toggle"}) {
+        EXPECT_TRUE(rest.contains(QString::fromLatin1(expected)))
+            << expected << " in " << visited.join(u", ").toStdString();
+    }
+    EXPECT_FALSE(visited.contains(QStringLiteral("QScrollArea")))
+        << visited.join(u", ").toStdString();
+
+    // Filed with the focus on the confirm button: the form goes, the focus returns to the
+    // pick button instead of moving on to the text or the app bar.
+    form().confirmButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form().confirmButton(), Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return !form().isVisible(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(QApplication::focusWidget(), page().pickButton())
+        << name(QApplication::focusWidget()).toStdString();
 }
 
 }  // namespace

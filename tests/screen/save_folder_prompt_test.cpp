@@ -95,26 +95,40 @@ TEST_F(SaveFolderPrompts, firstRun_clickingChooseOpensTheChooserAndStoresTheFold
     EXPECT_TRUE(noPromptShown());
 }
 
-TEST_F(SaveFolderPrompts, firstRun_returnKeyChooses_andACancelledChooserBringsThePromptBack) {
-    fakes.fileDialogs->folderAnswers = {std::nullopt, QStringLiteral("/srv/receipts")};
-    start();
-    ui::PromptDialog* prompt = waitForPrompt(kFirstRunTitle);
-    ASSERT_NE(prompt, nullptr);
-    // Escape does not dismiss the first-run prompt.
-    QTest::keyClick(prompt, Qt::Key_Escape);
-    QTest::qWait(50);
-    EXPECT_TRUE(prompt->isVisible());
-    EXPECT_EQ(fakes.fileDialogs->folderCalls, 0);
-    QTest::keyClick(prompt, Qt::Key_Return);
-
-    // The chooser was cancelled: the prompt comes back, and this time a folder is chosen.
-    ASSERT_TRUE(waitUntil([&] { return fakes.fileDialogs->folderCalls == 1; }));
-    ui::PromptDialog* again = waitForPrompt(kFirstRunTitle);
-    ASSERT_NE(again, nullptr);
-    QTest::keyClick(again, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !stored(QStringLiteral("save_directory")).isEmpty(); }));
-    EXPECT_EQ(fakes.fileDialogs->folderCalls, 2);
-    EXPECT_EQ(stored(QStringLiteral("save_directory")), QStringLiteral("/srv/receipts"));
+TEST_F(SaveFolderPrompts, firstRun_escapeOrCancelledChooserLeavesTheAppRunningWithoutAFolder) {
+    struct Step {
+        const char* name;
+        std::function<void(QWidget*)> answer;
+        int expectedChooserCalls;
+    };
+    const Step steps[] = {
+        {"escape", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }, 0},
+        {"window close button", [](QWidget* dialog) { dialog->close(); }, 0},
+        {"return, then the chooser cancelled",
+         [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        fakes.fileDialogs->folderCalls = 0;
+        fakes.fileDialogs->folderAnswers = {std::nullopt};
+        start();
+        ui::PromptDialog* prompt = waitForPrompt(kFirstRunTitle);
+        ASSERT_NE(prompt, nullptr);
+        step.answer(prompt);
+        ASSERT_TRUE(waitUntil([&] { return noPromptShown(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return fakes.fileDialogs->folderCalls == step.expectedChooserCalls; }));
+        // The prompt does not come back; the screen says that no folder is set.
+        test::pump(std::chrono::milliseconds(100));
+        EXPECT_TRUE(noPromptShown());
+        EXPECT_EQ(fakes.fileDialogs->folderCalls, step.expectedChooserCalls);
+        EXPECT_TRUE(state().saveFolder().path.isEmpty());
+        EXPECT_TRUE(stored(QStringLiteral("save_directory")).isEmpty());
+        EXPECT_EQ(app->home().saveFolderRow()->folderLabel()->text(),
+                  QStringLiteral("保存先フォルダが未設定です"));
+        EXPECT_TRUE(app->isVisible());
+        app.reset();
+    }
 }
 
 TEST_F(SaveFolderPrompts, change_cancelLeavesAllAsItWas_chooseStoresTheNewFolder) {

@@ -150,17 +150,70 @@ TEST_F(SearchScreenTest, conditions_narrowTheTableAndItsTotal) {
     EXPECT_EQ(page->emptyLabel()->text(), QStringLiteral("条件に合う領収書はありません"));
     EXPECT_FALSE(page->exportButton()->isEnabled());
 
-    // A date still being typed is no condition yet, and says so.
+    // A date still being typed finds nothing yet, and says why.
     QTest::mouseClick(conditions.clearButton(), Qt::LeftButton);
+    ASSERT_TRUE(shows(*page, QStringLiteral("5 件  合計 ¥18,500")));
     type(conditions.dateToField(), QStringLiteral("2024"));
     ASSERT_TRUE(waitUntil([&] { return conditions.hintLabel()->isVisible(); }));
-    EXPECT_EQ(conditions.hintLabel()->text(),
-              QStringLiteral("日付は YYYYMMDD で入力してください (例: 20240315)"));
-    ASSERT_TRUE(shows(*page, QStringLiteral("5 件  合計 ¥18,500")));
+    const QString dateHint = QStringLiteral("日付は YYYYMMDD で入力してください (例: 20240315)");
+    EXPECT_EQ(conditions.hintLabel()->text(), dateHint);
+    ASSERT_TRUE(shows(*page, QStringLiteral("0 件  合計 ¥0")));
+    EXPECT_EQ(page->emptyLabel()->text(), dateHint);
+    EXPECT_FALSE(page->exportButton()->isEnabled());
     conditions.dateToField()->end(false);
     QTest::keyClicks(conditions.dateToField(), QStringLiteral("0320"));
     ASSERT_TRUE(shows(*page, QStringLiteral("2 件  合計 ¥6,100")));
     EXPECT_FALSE(conditions.hintLabel()->isVisible());
+    EXPECT_TRUE(page->exportButton()->isEnabled());
+}
+
+TEST_F(SearchScreenTest, unreadableOrReversedConditions_showTheProblemAndNoRows) {
+    SearchScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    SearchConditionsCard& conditions = *page->conditions();
+    struct Row {
+        const char* name;
+        QLineEdit* first;
+        QString firstText;
+        QLineEdit* second;
+        QString secondText;
+        QString problem;
+    };
+    const Row rows[] = {
+        {"no such day",
+         conditions.dateFromField(),
+         QStringLiteral("20240230"),
+         nullptr,
+         {},
+         QStringLiteral("日付は YYYYMMDD で入力してください (例: 20240315)")},
+        {"reversed dates", conditions.dateFromField(), QStringLiteral("20240401"),
+         conditions.dateToField(), QStringLiteral("20240301"),
+         QStringLiteral("開始日が終了日より後になっています")},
+        {"amount that is no number",
+         conditions.amountMaxField(),
+         QStringLiteral("abc"),
+         nullptr,
+         {},
+         QStringLiteral("金額は数字で入力してください")},
+        {"reversed amounts", conditions.amountMinField(), QStringLiteral("5000"),
+         conditions.amountMaxField(), QStringLiteral("1000"),
+         QStringLiteral("最小金額が最大金額より大きくなっています")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTest::mouseClick(conditions.clearButton(), Qt::LeftButton);
+        ASSERT_TRUE(shows(*page, QStringLiteral("5 件  合計 ¥18,500")));
+        type(row.first, row.firstText);
+        if (row.second != nullptr) {
+            type(row.second, row.secondText);
+        }
+        ASSERT_TRUE(shows(*page, QStringLiteral("0 件  合計 ¥0")));
+        EXPECT_TRUE(conditions.hintLabel()->isVisible());
+        EXPECT_EQ(conditions.hintLabel()->text(), row.problem);
+        EXPECT_FALSE(page->table()->isVisible());
+        EXPECT_EQ(page->emptyLabel()->text(), row.problem);
+        EXPECT_FALSE(page->exportButton()->isEnabled());
+    }
 }
 
 TEST_F(SearchScreenTest, headerClicks_sortByAmountBothWays) {
@@ -259,10 +312,9 @@ TEST_F(SearchScreenTest, doubleClickOpensThePdfAndTheMenuItsFolder) {
     QTest::mousePress(table->viewport(), Qt::LeftButton, {}, fourth.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, fourth.center());
     QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, fourth.center());
-    ASSERT_EQ(fakes.urlOpener->opened.size(), 1u);
-    EXPECT_EQ(
-        fakes.urlOpener->opened[0],
-        QUrl::fromLocalFile(saveDir.filePath(QStringLiteral("2024/04/20240401_12000_Amazon.pdf"))));
+    ASSERT_TRUE(waitUntil([&] { return fakes.fileManager->openedFiles.size() == 1; }));
+    EXPECT_EQ(fakes.fileManager->openedFiles[0],
+              saveDir.filePath(QStringLiteral("2024/04/20240401_12000_Amazon.pdf")));
 
     const QRect first = table->visualRect(table->model()->index(0, 2));
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, first.center(),
@@ -280,7 +332,68 @@ TEST_F(SearchScreenTest, doubleClickOpensThePdfAndTheMenuItsFolder) {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(showFolder).center());
     ASSERT_TRUE(waitUntil([&] { return !fakes.fileManager->shown.isEmpty(); }));
     EXPECT_EQ(fakes.fileManager->shown[0], saveDir.filePath(QStringLiteral("2024/03")));
-    EXPECT_EQ(fakes.urlOpener->opened.size(), 1u);
+    EXPECT_EQ(fakes.fileManager->openedFiles.size(), 1u);
+    EXPECT_FALSE(app->messageBar().isShowing());
+}
+
+TEST_F(SearchScreenTest, pdfOrFolderThatTheDesktopCannotOpen_isNamedWithWhatIsMissing) {
+    SearchScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    const QString pdf = saveDir.filePath(QStringLiteral("2024/04/20240401_12000_Amazon.pdf"));
+    const QString folder = saveDir.filePath(QStringLiteral("2024/04"));
+    struct Row {
+        const char* name;
+        int exitCode;
+        std::optional<QString> startError;
+        bool openPdf;
+        QString expected;
+    };
+    const Row rows[] = {
+        {"no PDF viewer", 3, std::nullopt, true,
+         QStringLiteral("PDFを開けませんでした: ") + pdf +
+             QStringLiteral("(PDFを表示するアプリが見つかりません)")},
+        {"no xdg-open, PDF", 0, QStringLiteral("execvp failed"), true,
+         QStringLiteral("PDFを開けませんでした: ") + pdf +
+             QStringLiteral("(xdg-open が見つかりません。xdg-utils をインストールしてください)")},
+        {"no file manager", 3, std::nullopt, false,
+         QStringLiteral("フォルダを開けませんでした: ") + folder +
+             QStringLiteral("(ファイルマネージャーが見つかりません)")},
+        {"no xdg-open, folder", 0, QStringLiteral("execvp failed"), false,
+         QStringLiteral("フォルダを開けませんでした: ") + folder +
+             QStringLiteral("(xdg-open が見つかりません。xdg-utils をインストールしてください)")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        app->hideMessage();
+        fakes.fileManager->exitCode = row.exitCode;
+        fakes.fileManager->startError = row.startError;
+        if (row.openPdf) {
+            page->state().openEntry(3);
+        } else {
+            page->state().showEntryFolder(3);
+        }
+        ASSERT_TRUE(waitUntil([&] { return app->messageBar().isShowing(); }));
+        EXPECT_EQ(app->messageBar().text(), row.expected);
+        // The page stays as it was.
+        EXPECT_EQ(app->pages().currentWidget(), page);
+        EXPECT_EQ(page->table()->model()->rowCount(), 5);
+    }
+}
+
+TEST_F(SearchScreenTest, successBarKeptOnTheReceiptScreen_goesOnceTheSearchPageIsShown) {
+    ui::MessageBar filed;
+    filed.kind = ui::MessageBar::Kind::Success;
+    filed.text = QStringLiteral("20240315_1100_Amazon.pdf として保存しました!");
+    filed.duration = std::nullopt;
+    app->showMessage(filed);
+    // On the receipt screen it stays until it is dismissed.
+    test::pump(std::chrono::milliseconds(100));
+    ASSERT_TRUE(app->messageBar().isShowing());
+    SearchScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(app->messageBar().isShowing());
+    // Then it goes after the time other bars stay, leaving the rows uncovered.
+    EXPECT_TRUE(waitUntil([&] { return !app->messageBar().isShowing(); }, std::chrono::seconds(8)));
 }
 
 TEST_F(SearchScreenTest, newFilesAreFoundWhenThePageOpensAgain_andBackReturns) {

@@ -140,6 +140,14 @@ QCoro::Task<int> FakeFileManager::showFolder(QString folder) {
     co_return exitCode;
 }
 
+QCoro::Task<int> FakeFileManager::openFile(QString file) {
+    if (startError) {
+        throw platform::Error(*startError);
+    }
+    openedFiles.append(file);
+    co_return exitCode;
+}
+
 QCoro::Task<void> FakeClock::wait(std::chrono::milliseconds duration) {
     waits.push_back(duration);
     if (const std::shared_ptr<Gate> gate = waitGate; gate && !gate->isOpen()) {

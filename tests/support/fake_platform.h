@@ -130,7 +130,9 @@ public:
     int exitCode = 0;
     std::optional<QString> startError;
     QStringList shown;
+    QStringList openedFiles;
     QCoro::Task<int> showFolder(QString folder) override;
+    QCoro::Task<int> openFile(QString file) override;
 };
 
 class FakeClock : public platform::Clock {

@@ -117,7 +117,7 @@ struct ParseRow {
     const char* name;
     QString text;
     Outcome outcome;
-    QString message;  // exact for FormatError ("" = the parser's own), unused otherwise
+    QString message;  // exact for FormatError, unused otherwise
     QStringList names;
 };
 
@@ -212,17 +212,47 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
          Outcome::FormatError,
          noData,
          {}},
-        {"syntax error", QStringLiteral(R"({"favorites":["A",]})"), Outcome::FormatError, {}, {}},
-        {"empty text", QString(), Outcome::FormatError, {}, {}},
+        // Syntax errors say where, in lines and characters, never in the parser's English.
+        {"syntax error",
+         QStringLiteral(R"({"favorites":["A",]})"),
+         Outcome::FormatError,
+         QStringLiteral("JSON の書き方に誤りがあります (1 行 19 文字目)"),
+         {}},
+        {"syntax error on the third line",
+         QStringLiteral("{\n  \"favorites\": [\"A\",\n  ]\n}"),
+         Outcome::FormatError,
+         QStringLiteral("JSON の書き方に誤りがあります (3 行 3 文字目)"),
+         {}},
+        {"syntax error after Japanese names, counted in characters",
+         QStringLiteral(R"({"favorites":["楽天" "A"]})"),
+         Outcome::FormatError,
+         QStringLiteral("JSON の書き方に誤りがあります (1 行 22 文字目)"),
+         {}},
+        {"not JSON at all",
+         QStringLiteral("取引先A\n取引先B\n"),
+         Outcome::FormatError,
+         QStringLiteral("JSON の書き方に誤りがあります (1 行 1 文字目)"),
+         {}},
+        {"cut off",
+         QStringLiteral(R"({"favorites":["A")"),
+         Outcome::FormatError,
+         QStringLiteral("JSON が途中で終わっています (1 行 18 文字目)"),
+         {}},
+        {"empty text", QString(), Outcome::FormatError, QStringLiteral("ファイルが空です"), {}},
+        {"blanks only",
+         QStringLiteral(" \n\t"),
+         Outcome::FormatError,
+         QStringLiteral("ファイルが空です"),
+         {}},
         {"two byte-order marks",
          QStringLiteral(u"\uFEFF\uFEFF{\"favorites\":[\"A\"]}"),
          Outcome::FormatError,
-         {},
+         QStringLiteral("JSON の書き方に誤りがあります (1 行 1 文字目)"),
          {}},
         {"byte-order mark after a blank",
          QStringLiteral(u" \uFEFF{\"favorites\":[\"A\"]}"),
          Outcome::FormatError,
-         {},
+         QStringLiteral("JSON の書き方に誤りがあります (1 行 2 文字目)"),
          {}},
         // The parser alone would stop reading at a raw NUL.
         {"NUL then another object",
@@ -311,12 +341,7 @@ TEST(ExchangeFile, parseImportedJson_checksInOrderWithExactMessages) {
                     storage.parseImportedJson(row.text);
                     ADD_FAILURE() << "accepted";
                 } catch (const platform::FormatError& error) {
-                    if (row.message.isEmpty()) {
-                        EXPECT_TRUE(error.message().contains(QStringLiteral("parse error")))
-                            << error.what();
-                    } else {
-                        EXPECT_EQ(error.message(), row.message);
-                    }
+                    EXPECT_EQ(error.message(), row.message);
                 } catch (const std::exception& error) {
                     ADD_FAILURE() << "general error: " << error.what();
                 }
@@ -358,11 +383,13 @@ TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
     }
     const QByteArray deep = QByteArray(1'000'000, '[') + QByteArray(1'000'000, ']');
     const BadFileRow rows[] = {
-        {"empty file", bytes({}), format},
+        {"empty file", bytes({}), format + QStringLiteral("ファイルが空です"), true},
         {"binary bytes", bytes(binary),
          general + QStringLiteral("UTF-8 のテキストとして読めません")},
         {"huge text that is not JSON", bytes(QByteArray(8 * 1024 * 1024, 'a')),
-         format + QStringLiteral("[json.exception.parse_error")},
+         format + QStringLiteral("JSON の書き方に誤りがあります (1 行 1 文字目)"), true},
+        {"a list of names, not JSON", bytes("Amazon\n楽天\n"),
+         format + QStringLiteral("JSON の書き方に誤りがあります (1 行 1 文字目)"), true},
         {"huge string instead of a list",
          bytes("{\"favorites\":\"" + QByteArray(8 * 1024 * 1024, 'a') + "\"}"),
          format + QStringLiteral("お気に入りデータが見つかりません")},
@@ -382,13 +409,15 @@ TEST(ExchangeFile, importOfBadFile_endsInAMessageAndKeepsTheStoredList) {
          tooLarge, true},
         {"two byte-order marks at the start",
          bytes("\xEF\xBB\xBF\xEF\xBB\xBF{\"favorites\":[\"A\"]}"),
-         format + QStringLiteral("[json.exception.parse_error")},
+         format + QStringLiteral("JSON の書き方に誤りがあります (1 行 1 文字目)"), true},
         {"another app", bytes(R"({"app":"other","favorites":["A"]})"),
          format + QStringLiteral("別のアプリのお気に入りファイルのようです")},
         {"empty favorites", bytes(R"({"app":"quillory","favorites":[]})"),
          QStringLiteral("ファイルにお気に入りが含まれていません")},
-        {"missing file", [](const QString&) {}, general},
-        {"a folder", [](const QString& path) { QDir().mkpath(path); }, general},
+        {"missing file", [](const QString&) {},
+         general + QStringLiteral("ファイルが見つかりません: ")},
+        {"a folder", [](const QString& path) { QDir().mkpath(path); },
+         general + QStringLiteral("フォルダは読み込めません: ")},
         {"larger than the read limit (sparse)",
          [](const QString& path) {
              QFile file(path);

@@ -112,7 +112,7 @@ TEST(SettingsScreen, noFavourites_showsTheEmptyLineAboveTheButtons) {
     for (const char* expected :
          {"設定", "⭐ お気に入り取引先", "💡 ヒント", "💾 パソコン買い替えに備えて",
           "エクスポートして JSON ファイルを Dropbox など", "クラウドストレージに保存しておくと、",
-          "新しい Mac でもインポートで復元できます。"}) {
+          "別のパソコンでもインポートで復元できます。"}) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     }
 }
@@ -203,6 +203,31 @@ TEST(SettingsScreen, deletingARow_takesEffectAtOnceAndStays) {
     auto reopened = f.open();
     ScreenFixture::waitLoaded(*reopened);
     EXPECT_EQ(card(*reopened).names, (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+}
+
+TEST(SettingsScreen, deletedRow_comesBackInItsPlaceWithTheBarsUndo) {
+    ScreenFixture f;
+    f.store(QStringLiteral(R"(["A","B","C"])"));
+    auto screen = f.open();
+    ScreenFixture::waitLoaded(*screen);
+    QTest::mouseClick(rowButton(*screen, QStringLiteral("B"), QStringLiteral("removeFavorite")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !f.messenger.bars.empty(); }));
+    const ui::MessageBar bar = f.messenger.bars.back();
+    EXPECT_EQ(bar.text, QStringLiteral("「B」をお気に入りから削除しました"));
+    EXPECT_EQ(bar.actionLabel, QStringLiteral("元に戻す"));
+    ASSERT_TRUE(bar.action);
+    EXPECT_EQ(f.stored(), QStringLiteral(R"(["A","C"])"));
+
+    bar.action();
+    ASSERT_TRUE(waitUntil([&] { return card(*screen).names.size() == 3; }));
+    EXPECT_EQ(card(*screen).names,
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(f.stored(), QStringLiteral(R"(["A","B","C"])"));
+    // Taken back twice, it is still there once.
+    bar.action();
+    test::pump(50ms);
+    EXPECT_EQ(f.stored(), QStringLiteral(R"(["A","B","C"])"));
 }
 
 TEST(SettingsScreen, renaming_writesOnlyAChangedName) {

@@ -1,6 +1,7 @@
 // The vendor picker as a real dialog: its sections, filtering and actions.
 
 #include "run_async.h"
+#include "ui/message_bar_host.h"
 #include "vendor_fakes.h"
 #include "vendors/builtin_vendors.h"
 #include "vendors/vendor_picker_dialog.h"
@@ -137,9 +138,6 @@ TEST(VendorPicker, emptyQuery_showsAllSectionsWithTheFavouriteActions) {
     }
     EXPECT_TRUE(boldTitle);
     EXPECT_EQ(dialog->focusWidget(), dialog->searchField());
-    const QFontInfo nameFont(
-        tileNamed(*dialog, VendorTile::Kind::BuiltIn, QStringLiteral("Amazon"))->label()->font());
-    EXPECT_TRUE(nameFont.fixedPitch()) << nameFont.family().toStdString();
 
     dialog->reject();
     EXPECT_EQ(runAsync(std::move(task), 5s), std::nullopt);
@@ -313,6 +311,30 @@ TEST(VendorPicker, closingWithoutChoice_givesNothing) {
     }
 }
 
+TEST(VendorPicker, vendorNames_latinAndJapanese_areDrawnInTheWindowsFont) {
+    PickerFixture f;
+    f.store(QStringLiteral(R"(["Amazon","楽天"])"));
+    auto task = f.open({{QStringLiteral("AWS"), 2}});
+    auto* dialog = f.dialog();
+    ASSERT_NE(dialog, nullptr);
+    const QFontInfo window(dialog->font());
+    QWidget* content = dialog->findChild<QScrollArea*>()->widget();
+    int checked = 0;
+    for (const VendorTile* tile : content->findChildren<VendorTile*>()) {
+        if (tile->kind() == VendorTile::Kind::AddRow) {
+            continue;
+        }
+        SCOPED_TRACE(tile->text().toStdString());
+        const QFontInfo shown(tile->label()->font());
+        EXPECT_FALSE(shown.fixedPitch());
+        EXPECT_EQ(shown.family(), window.family());
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);  // both favourites and the history's name at least
+    dialog->reject();
+    runAsync(std::move(task), 5s);
+}
+
 TEST(VendorPicker, removingAFavourite_keepsDialogAndQuery) {
     PickerFixture f;
     f.store(QStringLiteral(R"(["Amazon","AWS","楽天"])"));
@@ -332,6 +354,19 @@ TEST(VendorPicker, removingAFavourite_keepsDialogAndQuery) {
     EXPECT_EQ(dialog->searchField()->text(), QStringLiteral("a"));
     EXPECT_EQ(shown(*dialog).favorites, QStringList{QStringLiteral("Amazon")});
     EXPECT_EQ(f.stored(), QStringLiteral(R"(["Amazon","楽天"])"));
+
+    // The dialog's own bar offers to take it back, which puts it back in its place.
+    ui::MessageBarHost& bar = *dialog->messageBar();
+    ASSERT_TRUE(waitUntil([&] { return bar.isShowing(); }));
+    EXPECT_EQ(bar.text(), QStringLiteral("「AWS」をお気に入りから削除しました"));
+    ASSERT_TRUE(bar.actionButton()->isVisible());
+    EXPECT_EQ(bar.actionButton()->text(), QStringLiteral("元に戻す"));
+    QTest::mouseClick(bar.actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->state().favorites().size() == 3; }));
+    EXPECT_EQ(f.stored(), QStringLiteral(R"(["Amazon","AWS","楽天"])"));
+    EXPECT_EQ(shown(*dialog).favorites,
+              (QStringList{QStringLiteral("Amazon"), QStringLiteral("AWS")}));
+    EXPECT_TRUE(dialog->isVisible());
     dialog->reject();
     EXPECT_EQ(runAsync(std::move(task), 5s), std::nullopt);
 }
@@ -378,14 +413,16 @@ TEST(VendorPicker, exportAndImportButtons_runTheFlowsWithTheDialogsList) {
     QWidget* content = dialog->findChild<QScrollArea*>()->widget();
     QTest::mouseClick(content->findChild<QPushButton*>(QStringLiteral("exportFavorites")),
                       Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !f.messenger.bars.empty(); }));
-    EXPECT_EQ(f.messenger.texts(),
-              QStringList{QStringLiteral("お気に入りが空のためエクスポートできません")});
+    // The bars show inside the dialog: the window's own bar lies under it, out of reach.
+    ui::MessageBarHost& bar = *dialog->messageBar();
+    ASSERT_TRUE(waitUntil([&] { return bar.isShowing(); }));
+    EXPECT_EQ(bar.text(), QStringLiteral("お気に入りが空のためエクスポートできません"));
 
     QTest::mouseClick(content->findChild<QPushButton*>(QStringLiteral("importFavorites")),
                       Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return f.messenger.bars.size() == 2; }));
-    EXPECT_EQ(f.messenger.bars[1].text, QStringLiteral("お気に入りを 2 件インポートしました"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return bar.text() == QStringLiteral("お気に入りを 2 件インポートしました"); }));
+    EXPECT_TRUE(f.messenger.bars.empty());
     EXPECT_EQ(shown(*dialog).favorites, (QStringList{QStringLiteral("X"), QStringLiteral("Y")}));
     EXPECT_TRUE(dialog->isVisible());
     dialog->reject();
