@@ -252,13 +252,13 @@ TEST_F(IntakeState, resetState_returnsToWaitingAndKeepsPreviewFlag) {
     EXPECT_TRUE(state.preview().isWanted());
 }
 
-TEST_F(IntakeState, errors_areRedBarsOfFourSeconds) {
+TEST_F(IntakeState, filingErrors_areRedBarsThatStayUntilDismissed) {
     readSample();
     runAsync(state.confirmAndFile());  // no save folder is set
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, ui::MessageBar::Kind::Error);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("保存先フォルダが設定されていません"));
-    EXPECT_EQ(ui.messages[0].duration, std::chrono::milliseconds(4000));
+    EXPECT_EQ(ui.messages[0].duration, std::nullopt);
 }
 
 TEST_F(IntakeState, version_isLoadedFromPackageInfo) {
