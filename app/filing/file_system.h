@@ -5,11 +5,18 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <memory>
 
 namespace quillory::filing {
 
 // What occupies a path, the path itself not followed when it is a link.
 enum class EntryKind { None, File, Folder, Link, Other };
+
+// An exclusive lock on a file, held until this object goes (or its process ends).
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
 
 // Every operation reports a refusal by throwing a FileOperationError (file_errors.h), whose text
 // names what failed, the path concerned and the system's reason. None of them ever replaces an
@@ -48,6 +55,9 @@ public:
     virtual QByteArray readFile(const QString& path) const = 0;
     // The names in a folder (not "." and ".."), hidden ones too; empty when there is no folder.
     virtual QStringList folderEntries(const QString& path) const = 0;
+    // Locks the app's own file at `path` (created when missing) without waiting: nullptr when
+    // another holder (another instance) has it.
+    virtual std::unique_ptr<FileLock> tryLock(const QString& path) = 0;
 };
 
 }  // namespace quillory::filing

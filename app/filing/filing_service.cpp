@@ -93,8 +93,22 @@ QCoro::Task<void> moveBack(FiledReceipt filed, QString folder, std::shared_ptr<F
     platform::logLine(QStringLiteral("元に戻しました: ") + filed.source);
 }
 
+// Holds an unfinished move's lock, so that another instance's start leaves it alone meanwhile.
+std::unique_ptr<FileLock> lockUnfinished(const UnfinishedMove& move, FileSystem& fs) {
+    std::unique_ptr<FileLock> lock = fs.tryLock(moveLockPath(move.recordPath));
+    if (!lock) {
+        throw platform::Error(QStringLiteral("別のインスタンスがこの移動を処理中です: ") +
+                              move.source);
+    }
+    return lock;
+}
+
 // The record of an unfinished move; throws when it is gone (finished or withdrawn already).
 MoveRecord unfinishedRecord(const UnfinishedMove& move, const FileSystem& fs) {
+    if (fs.entryKind(move.recordPath) != EntryKind::File) {
+        throw platform::Error(QStringLiteral("この移動は既に完了または取り消し済みです: ") +
+                              move.source);
+    }
     const std::optional<MoveRecord> record = parseMoveRecord(fs.readFile(move.recordPath));
     if (!record) {
         throw platform::Error(QStringLiteral("移動の記録を読めません: ") + move.recordPath);
@@ -108,6 +122,7 @@ bool holdsRecordedFile(const QString& path, const MoveRecord& record, const File
 }
 
 void finishMove(const UnfinishedMove& move, FileSystem& fs) {
+    const std::unique_ptr<FileLock> lock = lockUnfinished(move, fs);
     const MoveRecord record = unfinishedRecord(move, fs);
     if (!holdsRecordedFile(record.target, record, fs)) {
         throw platform::Error(QStringLiteral("保存先のファイルが見つかりません: ") + record.target);
@@ -117,9 +132,11 @@ void finishMove(const UnfinishedMove& move, FileSystem& fs) {
         fs.syncFolder(parentFolder(record.source));
     }
     removeMoveRecord(fs, move.recordPath);
+    removeMoveLock(fs, moveLockPath(move.recordPath));
 }
 
 void withdrawMove(const UnfinishedMove& move, FileSystem& fs) {
+    const std::unique_ptr<FileLock> lock = lockUnfinished(move, fs);
     const MoveRecord record = unfinishedRecord(move, fs);
     // The filed copy goes only while the source is still whole: never the last copy.
     if (!holdsRecordedFile(record.source, record, fs)) {
@@ -132,6 +149,7 @@ void withdrawMove(const UnfinishedMove& move, FileSystem& fs) {
     }
     removeEmptyFolders(record.madeFolders, fs);
     removeMoveRecord(fs, move.recordPath);
+    removeMoveLock(fs, moveLockPath(move.recordPath));
 }
 
 }  // namespace

@@ -83,22 +83,34 @@ std::optional<MoveRecord> parseMoveRecord(const QByteArray& bytes) {
     }
 }
 
-void writeMoveRecord(FileSystem& fs, const QString& recordPath, const MoveRecord& record) {
-    const QString folder = parentFolder(recordPath);
-    const QString appFolder = parentFolder(folder);
+QString moveLockPath(const QString& recordPath) {
+    return recordPath.chopped(kRecordSuffix.size()) + QStringLiteral(".lock");
+}
+
+void makeMoveRecordFolder(FileSystem& fs, const QString& recordFolder) {
+    const QString appFolder = parentFolder(recordFolder);
     // Made inside the save folder only: a missing save folder makes this fail.
     if (fs.makeFolder(appFolder)) {
         fs.syncFolder(parentFolder(appFolder));
     }
-    if (fs.makeFolder(folder)) {
+    if (fs.makeFolder(recordFolder)) {
         fs.syncFolder(appFolder);
     }
+}
+
+void writeMoveRecord(FileSystem& fs, const QString& recordPath, const MoveRecord& record) {
     fs.writeFileAtomically(recordPath, moveRecordBytes(record));
 }
 
 void removeMoveRecord(FileSystem& fs, const QString& recordPath) {
     fs.removeFile(recordPath);
     fs.syncFolder(parentFolder(recordPath));
+}
+
+void removeMoveLock(FileSystem& fs, const QString& lockPath) {
+    if (fs.entryKind(lockPath) != EntryKind::None) {
+        fs.removeFile(lockPath);
+    }
 }
 
 }  // namespace quillory::filing

@@ -32,16 +32,23 @@ struct MoveNames {
     QString recordPath;
     QString temporary;
 };
+
+// The lock beside a record ("{id}.lock"), held by the instance whose move it is.
+QString moveLockPath(const QString& recordPath);
 MoveNames newMoveNames(const QString& recordFolder, const QString& target);
 
 QByteArray moveRecordBytes(const MoveRecord& record);
 // nullopt when the bytes are not a move record.
 std::optional<MoveRecord> parseMoveRecord(const QByteArray& bytes);
 
-// Writes the record atomically and flushed, making `{save folder}/.quillory/moves` when missing.
+// Makes `{save folder}/.quillory/moves` when missing (inside the save folder only).
+void makeMoveRecordFolder(FileSystem& fs, const QString& recordFolder);
+// Writes the record atomically and flushed.
 void writeMoveRecord(FileSystem& fs, const QString& recordPath, const MoveRecord& record);
 // Removes the record and flushes its folder.
 void removeMoveRecord(FileSystem& fs, const QString& recordPath);
+// Removes a lock file its holder is done with (a missing one is fine).
+void removeMoveLock(FileSystem& fs, const QString& lockPath);
 
 // The path's folder ("/a/b.pdf" → "/a").
 QString parentFolder(const QString& path);

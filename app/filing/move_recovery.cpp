@@ -64,26 +64,43 @@ RecoveredMove recoverOne(const MoveRecord& record, FileSystem& fs) {
 }  // namespace
 
 std::vector<RecoveredMove> recoverInterruptedMoves(const QString& recordFolder, FileSystem& fs) {
-    std::vector<RecoveredMove> recovered;
+    // Each move is known by its id: its record "{id}.json", the record being written
+    // "{id}.json.new" and its lock "{id}.lock".
+    QStringList ids;
     for (const QString& name : fs.folderEntries(recordFolder)) {
-        const QString path = recordFolder + u'/' + name;
-        if (name.endsWith(QStringLiteral(".json.new"))) {
+        for (const QString& suffix :
+             {QStringLiteral(".json"), QStringLiteral(".json.new"), QStringLiteral(".lock")}) {
+            if (name.endsWith(suffix) && !ids.contains(name.chopped(suffix.size()))) {
+                ids << name.chopped(suffix.size());
+            }
+        }
+    }
+    std::vector<RecoveredMove> recovered;
+    for (const QString& id : ids) {
+        const QString path = recordFolder + u'/' + id + QStringLiteral(".json");
+        const QString lockPath = moveLockPath(path);
+        const std::unique_ptr<FileLock> lock = fs.tryLock(lockPath);
+        if (!lock) {
+            platform::logLine(QStringLiteral("別のインスタンスが移動中のため触れません: ") + path);
+            continue;
+        }
+        const QString unwritten = path + QStringLiteral(".new");
+        if (fs.entryKind(unwritten) != EntryKind::None) {
             // A record whose writing was cut short: its move never started.
-            fs.removeFile(path);
-            continue;
+            fs.removeFile(unwritten);
         }
-        if (!name.endsWith(QStringLiteral(".json"))) {
-            continue;
+        if (fs.entryKind(path) == EntryKind::File) {
+            const std::optional<MoveRecord> record = parseMoveRecord(fs.readFile(path));
+            if (!record) {
+                platform::logLine(QStringLiteral("移動の記録を読めません: ") + path);
+                continue;
+            }
+            const RecoveredMove move = recoverOne(*record, fs);
+            platform::logLine(QStringLiteral("中断された移動を処理: ") + recoveredMoveText(move));
+            recovered.push_back(move);
+            removeMoveRecord(fs, path);
         }
-        const std::optional<MoveRecord> record = parseMoveRecord(fs.readFile(path));
-        if (!record) {
-            platform::logLine(QStringLiteral("移動の記録を読めません: ") + path);
-            continue;
-        }
-        const RecoveredMove move = recoverOne(*record, fs);
-        platform::logLine(QStringLiteral("中断された移動を処理: ") + recoveredMoveText(move));
-        recovered.push_back(move);
-        removeMoveRecord(fs, path);
+        removeMoveLock(fs, lockPath);
     }
     return recovered;
 }

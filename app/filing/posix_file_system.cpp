@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -113,6 +114,19 @@ void writeAll(int fd, const QByteArray& bytes, const QString& path) {
         offset += written;
     }
 }
+
+// flock(2) on an open descriptor: released when the descriptor closes, also when the process
+// dies, so a killed instance never keeps it.
+class DescriptorLock : public FileLock {
+public:
+    explicit DescriptorLock(int fd) : fd_(fd) {}
+    DescriptorLock(const DescriptorLock&) = delete;
+    DescriptorLock& operator=(const DescriptorLock&) = delete;
+    ~DescriptorLock() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -353,6 +367,23 @@ QStringList PosixFileSystem::folderEntries(const QString& path) const {
     ::closedir(folder);
     names.sort();
     return names;
+}
+
+std::unique_ptr<FileLock> PosixFileSystem::tryLock(const QString& path) {
+    const int fd =
+        ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        throw failure("ロックファイルを開けません", path, errno);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return nullptr;
+        }
+        throw failure("ロックできません", path, error);
+    }
+    return std::make_unique<DescriptorLock>(fd);
 }
 
 qint64 PosixFileSystem::writeSome(int fd, const char* data, qint64 size) {

@@ -21,6 +21,7 @@ public:
     void writeFileAtomically(const QString& path, const QByteArray& bytes) override;
     QByteArray readFile(const QString& path) const override;
     QStringList folderEntries(const QString& path) const override;
+    std::unique_ptr<FileLock> tryLock(const QString& path) override;
 
 protected:
     // Writes part of a copy, as write(2) does: the count written, or -1 with errno set. Tests

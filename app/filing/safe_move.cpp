@@ -50,13 +50,13 @@ void discardFailedMove(const MoveRecord& record, const QStringList& madeFolders,
         return;  // the record stays, so the next start removes the copy
     }
     removeEmptyFolders(madeFolders, fs);
-    if (recordWritten) {
-        try {
+    try {
+        if (recordWritten) {
             removeMoveRecord(fs, recordPath);
-        } catch (const platform::Error& error) {
-            platform::logLine(QStringLiteral("警告: 移動の記録を削除できません: ") +
-                              error.message());
         }
+        removeMoveLock(fs, moveLockPath(recordPath));
+    } catch (const platform::Error& error) {
+        platform::logLine(QStringLiteral("警告: 移動の記録を削除できません: ") + error.message());
     }
 }
 
@@ -141,7 +141,15 @@ QCoro::Task<MoveDone> safelyMoveFile(MoveRequest request, FileSystem& fs, platfo
     QStringList made;
     bool recordWritten = false;
     bool renamed = false;  // moved by one rename: no source is left to remove
+    // Held for the whole move: another instance's start leaves a locked move alone.
+    std::unique_ptr<FileLock> lock;
+    const QString lockPath = moveLockPath(names.recordPath);
     try {
+        makeMoveRecordFolder(fs, request.recordFolder);
+        lock = fs.tryLock(lockPath);
+        if (!lock) {
+            throw platform::Error(QStringLiteral("移動の記録をロックできません: ") + lockPath);
+        }
         writeMoveRecord(fs, names.recordPath, record);
         recordWritten = true;
         for (const QString& folder : request.foldersToMake) {
@@ -182,7 +190,9 @@ QCoro::Task<MoveDone> safelyMoveFile(MoveRequest request, FileSystem& fs, platfo
         }
     } catch (...) {
         // co_await is not allowed in a handler: the failure is kept and handled below.
-        discardFailedMove(record, made, names.recordPath, recordWritten, fs);
+        if (lock) {
+            discardFailedMove(record, made, names.recordPath, recordWritten, fs);
+        }
         throw;
     }
 
@@ -191,6 +201,7 @@ QCoro::Task<MoveDone> safelyMoveFile(MoveRequest request, FileSystem& fs, platfo
     }
     removeEmptyFolders(request.foldersToEmpty, fs);
     removeMoveRecord(fs, names.recordPath);
+    removeMoveLock(fs, lockPath);
     co_return MoveDone{record.target, made};
 }
 

@@ -39,6 +39,7 @@ public:
     void writeFileAtomically(const QString&, const QByteArray&) override { unused(); }
     QByteArray readFile(const QString&) const override { unused(); }
     QStringList folderEntries(const QString&) const override { unused(); }
+    std::unique_ptr<filing::FileLock> tryLock(const QString&) override { unused(); }
     qint64 fileSize(const QString&) const override { return unused(); }
 
 private:

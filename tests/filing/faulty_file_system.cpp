@@ -74,7 +74,45 @@ void FaultyFileSystem::alive() const {
 
 void FaultyFileSystem::die() {
     dead_ = true;
+    {
+        const QMutexLocker lock(&stepsLock_);
+        for (const auto& handedOut : locks_) {
+            if (const auto held = handedOut.lock()) {
+                held->reset();
+            }
+        }
+    }
     throw Killed{};
+}
+
+namespace {
+
+// A lock whose real lock the file system can release early (at a kill).
+class ReleasableLock : public filing::FileLock {
+public:
+    explicit ReleasableLock(std::shared_ptr<std::unique_ptr<filing::FileLock>> held)
+        : held_(std::move(held)) {}
+
+private:
+    std::shared_ptr<std::unique_ptr<filing::FileLock>> held_;
+};
+
+}  // namespace
+
+std::unique_ptr<filing::FileLock> FaultyFileSystem::tryLock(const QString& path) {
+    if (step("lock", path)) {
+        die();
+    }
+    std::unique_ptr<filing::FileLock> real = real_->tryLock(path);
+    if (!real) {
+        return nullptr;
+    }
+    auto held = std::make_shared<std::unique_ptr<filing::FileLock>>(std::move(real));
+    {
+        const QMutexLocker lock(&stepsLock_);
+        locks_.push_back(held);
+    }
+    return std::make_unique<ReleasableLock>(held);
 }
 
 bool FaultyFileSystem::step(const char* operation, const QString& path) {

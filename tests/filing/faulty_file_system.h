@@ -9,7 +9,9 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillory::test {
 
@@ -85,6 +87,8 @@ public:
     void writeFileAtomically(const QString& path, const QByteArray& bytes) override;
     QByteArray readFile(const QString& path) const override;
     QStringList folderEntries(const QString& path) const override;
+    // The real lock; a kill releases every lock handed out, as the end of a process does.
+    std::unique_ptr<filing::FileLock> tryLock(const QString& path) override;
 
 private:
     // Throws Killed once dead; counts a changing step and dies at the kill point. True when
@@ -98,6 +102,7 @@ private:
     std::atomic<bool> dead_{false};
     mutable QMutex stepsLock_;
     QStringList steps_;
+    std::vector<std::weak_ptr<std::unique_ptr<filing::FileLock>>> locks_;
 };
 
 }  // namespace quillory::test

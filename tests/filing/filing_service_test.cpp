@@ -4,6 +4,7 @@
 #include "filing/filing_service.h"
 #include "fake_platform.h"
 #include "faulty_file_system.h"
+#include "filing/move_record.h"
 #include "filing/posix_file_system.h"
 #include "filing/safe_move.h"
 #include "log_capture.h"
@@ -340,7 +341,12 @@ protected:
     ReceiptToFile receiptAt(const QString& source) const {
         return {source, QStringLiteral("20240315_1_A.pdf"), QStringLiteral("20240315")};
     }
-    QStringList records() const { return faulty->folderEntries(moveRecordFolder(saveDir.path())); }
+    // What is left in the records' folder, locks not counted.
+    QStringList records() const {
+        QStringList left = faulty->folderEntries(moveRecordFolder(saveDir.path()));
+        left.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".lock")); });
+        return left;
+    }
 };
 
 TEST_F(UnreliableFilingTest, failedFiling_removesTheFoldersItMadeAndLeavesTheSource) {
@@ -459,6 +465,45 @@ TEST_F(UnreliableFilingTest, undo_removesTheYearAndMonthFoldersItsFilingMade) {
         left.removeAll(QStringLiteral(".quillory/moves"));
         EXPECT_EQ(left, row.left);
     }
+}
+
+TEST_F(FilingServiceTest, recovery_leavesAMoveAnotherInstanceHoldsAloneUntilItsLockIsFree) {
+    PosixFileSystem fs;
+    const QString source = makeReceipt(QStringLiteral("live.pdf"));
+    QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03")));
+    const QString records = moveRecordFolder(saveDir.path());
+    makeMoveRecordFolder(fs, records);
+    MoveRecord record;
+    record.source = source;
+    record.target = saveDir.filePath(QStringLiteral("2024/03/a.pdf"));
+    record.temporary = saveDir.filePath(QStringLiteral("2024/03/.quillory-live.part"));
+    record.size = fs.fileSize(source);
+    record.sha256 = fs.contentHash(source);
+    record.madeFolders = {saveDir.filePath(QStringLiteral("2024/03")),
+                          saveDir.filePath(QStringLiteral("2024"))};
+    const QString recordPath = records + QStringLiteral("/live.json");
+    writeMoveRecord(fs, recordPath, record);
+    test::writeBytes(record.temporary, "%PDF-1.4 rec");  // the copy being written
+
+    // Another instance is copying right now: it holds the move's lock.
+    std::unique_ptr<FileLock> held = fs.tryLock(moveLockPath(recordPath));
+    ASSERT_NE(held, nullptr);
+    {
+        LogCapture log;
+        EXPECT_TRUE(runAsync(service.recoverMoves(plainFolder())).empty());
+    }
+    EXPECT_TRUE(QFile::exists(record.temporary));
+    EXPECT_TRUE(QFile::exists(recordPath));
+
+    // That instance was killed: its lock is free, and the next start rolls the move back.
+    held.reset();
+    LogCapture log;
+    const std::vector<RecoveredMove> recovered = runAsync(service.recoverMoves(plainFolder()));
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_EQ(recovered[0].outcome, RecoveredMove::Outcome::RolledBack);
+    EXPECT_EQ(test::readBytes(source), QByteArray("%PDF-1.4 receipt live.pdf"));
+    EXPECT_EQ(test::entriesBelow(saveDir.path()),
+              (QStringList{QStringLiteral(".quillory"), QStringLiteral(".quillory/moves")}));
 }
 
 TEST(RecoveredMoveText, saysInJapaneseWhatWasDoneAndNamesTheFile) {

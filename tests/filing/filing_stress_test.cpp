@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <iostream>
@@ -229,7 +230,9 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
     });
     EXPECT_EQ(warnings, counts[Outcome::LeftAtBoth]);
     // Only the moves left at both places keep their records, for the next start.
-    EXPECT_EQ(fs.folderEntries(records).size(), counts[Outcome::LeftAtBoth]);
+    EXPECT_EQ(
+        fs.folderEntries(records).filter(QRegularExpression(QStringLiteral("\\.json$"))).size(),
+        counts[Outcome::LeftAtBoth]);
 
     std::cout << "filing stress (seed " << seed << "): " << kReceipts << " receipts, " << kNames
               << " names, " << untouchable.size() << " files that must not change\n"

@@ -209,7 +209,7 @@ TEST_F(SafeMoveTest, sourceNeverDeletable_fiveAttemptsThenReportedUnfinishedWith
         EXPECT_EQ(error.source(), source);
         EXPECT_EQ(error.target(), target);
         EXPECT_TRUE(error.recordPath().startsWith(records + u'/'));
-        EXPECT_EQ(fs.folderEntries(records),
+        EXPECT_EQ(fs.folderEntries(records).filter(QRegularExpression(QStringLiteral("\\.json$"))),
                   QStringList{error.recordPath().mid(records.size() + 1)});
         EXPECT_TRUE(
             error.message().startsWith(QStringLiteral("ファイルを削除できません: ") + source))

@@ -251,6 +251,7 @@ TEST_F(SaveFolderState, startAfterAKilledFiling_finishesItAndSaysSo) {
     record.size = 15;
     record.sha256 = fs.contentHash(source);
     const QString records = filing::moveRecordFolder(save.path());
+    filing::makeMoveRecordFolder(fs, records);
     filing::writeMoveRecord(fs, records + QStringLiteral("/1.json"), record);
 
     fakes.preferences->values[QStringLiteral("save_directory")] = save.path();
