@@ -3,7 +3,6 @@
 #include "file_errors.h"
 #include "platform/log.h"
 #include "unique_path.h"
-
 #include "worker.h"
 
 namespace quillory::filing {
@@ -35,6 +34,16 @@ void renameIntoPlace(const QString& from, const QString& wanted, MoveRecord& rec
         }
         record.target = getUniqueFilePath(wanted, fs);
         writeMoveRecord(fs, recordPath, record);
+    }
+}
+
+// Flushes a folder once the file is in place. The move has happened by then: a refusal is
+// logged, never reported as a failed filing.
+void flushOrWarn(const QString& folder, FileSystem& fs) {
+    try {
+        fs.syncFolder(folder);
+    } catch (const platform::FileSystemError& error) {
+        platform::logLine(QStringLiteral("警告: ") + error.message());
     }
 }
 
@@ -79,7 +88,7 @@ QCoro::Task<void> removeSource(QString source, QString target, QString recordPat
         }
         co_await clock.wait(kDeletePause);
     }
-    fs.syncFolder(parentFolder(source));
+    flushOrWarn(parentFolder(source), fs);
 }
 
 }  // namespace
@@ -184,24 +193,29 @@ QCoro::Task<MoveDone> safelyMoveFile(MoveRequest request, FileSystem& fs, platfo
             renameIntoPlace(temporary, request.target, record, names.recordPath,
                             request.numberTakenName, fs);
         }
-        fs.syncFolder(parentFolder(record.target));
-        if (renamed) {
-            fs.syncFolder(parentFolder(request.source));
-        }
     } catch (...) {
-        // co_await is not allowed in a handler: the failure is kept and handled below.
+        // The file is not in place: what this move made goes, the source stays.
         if (lock) {
             discardFailedMove(record, made, names.recordPath, recordWritten, fs);
         }
         throw;
     }
 
-    if (!renamed) {
+    // In place from here on: the new name and the old one's removal are flushed.
+    flushOrWarn(parentFolder(record.target), fs);
+    if (renamed) {
+        flushOrWarn(parentFolder(request.source), fs);
+    } else {
         co_await removeSource(request.source, record.target, names.recordPath, fs, clock);
     }
     removeEmptyFolders(request.foldersToEmpty, fs);
-    removeMoveRecord(fs, names.recordPath);
-    removeMoveLock(fs, lockPath);
+    try {
+        removeMoveRecord(fs, names.recordPath);
+        removeMoveLock(fs, lockPath);
+    } catch (const platform::FileSystemError& error) {
+        // The next start finds the file in place and only tidies up.
+        platform::logLine(QStringLiteral("警告: 移動の記録を削除できません: ") + error.message());
+    }
     co_return MoveDone{record.target, made};
 }
 

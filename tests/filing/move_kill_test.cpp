@@ -43,12 +43,11 @@ QByteArray receiptBytes() {
     return bytes;
 }
 
-class MoveKillTest : public ::testing::TestWithParam<Scenario> {
+class MoveKillTest : public ::testing::Test {
 protected:
     // Files (and for an undo, files and then takes back) one receipt with the kill at `step`,
     // then starts again and checks every file.
-    KillOutcome run(int step, bool midway) {
-        const Scenario scenario = GetParam();
+    KillOutcome run(const Scenario& scenario, int step, bool midway) {
         KillOutcome outcome;
         QTemporaryDir root(test::buildTempBase() + QStringLiteral("/kill-XXXXXX"));
         EXPECT_TRUE(root.isValid());
@@ -128,50 +127,54 @@ protected:
     }
 
     const QByteArray bytes = receiptBytes();
+
+    // Kills at every step in turn, and halfway where a step can be cut (a copy half written,
+    // a rename that made its link, a record half written); prints the outcomes as a table.
+    void killAtEveryStep(const Scenario& scenario) {
+        std::vector<KillOutcome> table;
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            const KillOutcome before = run(scenario, step, false);
+            if (!before.killed) {
+                break;
+            }
+            table.push_back(before);
+            if (before.step.startsWith(QStringLiteral("copy ")) ||
+                before.step.startsWith(QStringLiteral("rename ")) ||
+                before.step.startsWith(QStringLiteral("write "))) {
+                KillOutcome halfway = run(scenario, step, true);
+                EXPECT_TRUE(halfway.killed);
+                halfway.step += QStringLiteral(" (halfway)");
+                table.push_back(halfway);
+            }
+            ASSERT_LT(step, 60) << "the move never ends";
+        }
+        EXPECT_GE(table.size(), 8u);
+        std::cout << scenario.name << ": kill point → after the next start\n";
+        for (const KillOutcome& row : table) {
+            std::cout << "  " << row.step.toStdString() << " → " << row.place.toStdString() << " | "
+                      << (row.report.isEmpty() ? std::string("(nothing to report)")
+                                               : row.report.toStdString())
+                      << '\n';
+        }
+    }
 };
 
-TEST_P(MoveKillTest, killAtEveryStep_nextStartLeavesTheReceiptWholeInOnePlace) {
-    std::vector<KillOutcome> table;
-    for (int step = 1;; ++step) {
-        SCOPED_TRACE(step);
-        const KillOutcome before = run(step, false);
-        if (!before.killed) {
-            break;
-        }
-        table.push_back(before);
-        // Cut halfway where a step can be: a copy half written, a rename that made its link,
-        // a record half written.
-        if (before.step.startsWith(QStringLiteral("copy ")) ||
-            before.step.startsWith(QStringLiteral("rename ")) ||
-            before.step.startsWith(QStringLiteral("write "))) {
-            KillOutcome halfway = run(step, true);
-            EXPECT_TRUE(halfway.killed);
-            halfway.step += QStringLiteral(" (halfway)");
-            table.push_back(halfway);
-        }
-        ASSERT_LT(step, 60) << "the move never ends";
-    }
-    EXPECT_GE(table.size(), 8u);
-    std::cout << GetParam().name << ": kill point → after the next start\n";
-    for (const KillOutcome& row : table) {
-        std::cout << "  " << row.step.toStdString() << " → " << row.place.toStdString() << " | "
-                  << (row.report.isEmpty() ? std::string("(nothing to report)")
-                                           : row.report.toStdString())
-                  << '\n';
-    }
+TEST_F(MoveKillTest, filingAcrossFileSystems_nextStartLeavesTheReceiptWholeInOnePlace) {
+    killAtEveryStep({"filing across file systems", true, false});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, MoveKillTest,
-                         ::testing::Values(Scenario{"filing across file systems", true, false},
-                                           Scenario{"filing on one file system", false, false},
-                                           Scenario{"undo across file systems", true, true},
-                                           Scenario{"undo on one file system", false, true}),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             std::string name = info.param.undo ? "undo" : "filing";
-                             name += info.param.acrossFileSystems ? "AcrossFileSystems"
-                                                                  : "OnOneFileSystem";
-                             return name;
-                         });
+TEST_F(MoveKillTest, filingOnOneFileSystem_nextStartLeavesTheReceiptWholeInOnePlace) {
+    killAtEveryStep({"filing on one file system", false, false});
+}
+
+TEST_F(MoveKillTest, undoAcrossFileSystems_nextStartLeavesTheReceiptWholeInOnePlace) {
+    killAtEveryStep({"undo across file systems", true, true});
+}
+
+TEST_F(MoveKillTest, undoOnOneFileSystem_nextStartLeavesTheReceiptWholeInOnePlace) {
+    killAtEveryStep({"undo on one file system", false, true});
+}
 
 }  // namespace
 }  // namespace quillory::filing

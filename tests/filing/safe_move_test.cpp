@@ -361,6 +361,25 @@ TEST_F(SafeMoveTest, nameTakenAtTheLastStep_takesTheNextFreeNumberNothingOverwri
     }
 }
 
+TEST_F(SafeMoveTest, flushRefusedOnceTheFileIsInPlace_warnedAndTheMoveStillCompletes) {
+    fs.syncFailures[month] = EIO;
+    for (const std::optional<int> error : {std::optional<int>(), std::optional<int>(EXDEV)}) {
+        SCOPED_TRACE(error ? "across file systems" : "same file system");
+        writeBytes(source, bytes);
+        QFile::remove(target);
+        fs.renameErrno = error;
+        const QStringList log = move();
+        EXPECT_EQ(done.target, target);
+        EXPECT_EQ(readBytes(target), bytes);
+        EXPECT_FALSE(QFile::exists(source)) << "the receipt is in two places";
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("警告: フォルダをディスクに書き出せません: ") +
+                                 month + QStringLiteral(" (") +
+                                 QString::fromLocal8Bit(std::strerror(EIO)) + u')'))
+            << log.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(SafeMoveTest, takenPlaceWithoutNumbering_refusedAndNothingLost) {
     numberTakenName = false;
     const QByteArray intruder("a file someone else put there");
