@@ -1,5 +1,5 @@
-// The save folder, confirming a receipt and showing folders: the screen's side of the filing
-// service: prompts, updates and message bars.
+// The save folder (and the moves a kill cut short in it), confirming a receipt, undo and
+// showing folders: the screen's side of the filing service: prompts, updates and message bars.
 #include "app_switches.h"
 #include "folder_shown_message.h"
 #include "learned_vendors_store.h"

@@ -357,6 +357,26 @@ TEST_F(ConfirmState, moveFailure_keepsTheReceiptAndFieldsWithALastingErrorAndCou
     EXPECT_TRUE(filedFiles().isEmpty());
 }
 
+TEST_F(ConfirmState, undoWithTheSaveFolderGone_keepsTheFilingWithALastingErrorAndChange) {
+    readReceipt(QStringLiteral("in.pdf"));
+    runAsync(state.confirmAndFile());
+    ASSERT_EQ(filedFiles().size(), 1);
+    ASSERT_TRUE(state.canUndo());
+    // The drive holding the save folder goes away.
+    const QString moved = saveDir.path() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(saveDir.path(), moved));
+    runAsync(state.undoLastFiling());
+    const ui::MessageBar bar = ui.messages.back();
+    EXPECT_EQ(bar.text, QStringLiteral("元に戻せませんでした: 保存先フォルダが見つかりません: ") +
+                            saveDir.path());
+    EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Error);
+    EXPECT_FALSE(bar.duration.has_value());
+    EXPECT_EQ(bar.actionLabel, QStringLiteral("変更"));
+    EXPECT_TRUE(state.canUndo());
+    EXPECT_FALSE(QFileInfo::exists(saveDir.path()));
+    ASSERT_TRUE(QDir().rename(moved, saveDir.path()));
+}
+
 // The receipt lies on "another file system" whose files can't be deleted.
 class StuckSourceFileSystem : public filing::PosixFileSystem {
 public:
