@@ -41,12 +41,13 @@ QCoro::Task<FiledReceipt> fileInto(ReceiptToFile receipt, QString folder,
     try {
         done = co_await safelyMoveFile(request, fs, clock);
     } catch (const SourceNotRemovedError& error) {
-        // The folders are the record's business now: they hold the filed copy.
+        // The folders made stay with the filed copy; the record knows them for a withdrawal.
         throw FilingUnfinishedError(
             error.message(),
             FiledReceipt{receipt.source, error.target(),
                          error.target().mid(error.target().lastIndexOf(u'/') + 1), month.year,
-                         month.month, month.path, false, false},
+                         month.month, month.path, error.madeFolders().contains(month.path),
+                         error.madeFolders().contains(yearPath)},
             UnfinishedMove{error.source(), error.target(), error.recordPath()});
     }
     if (done.madeFolders.contains(month.path)) {

@@ -69,8 +69,8 @@ void discardFailedMove(const MoveRecord& record, const QStringList& madeFolders,
     }
 }
 
-QCoro::Task<void> removeSource(QString source, QString target, QString recordPath, FileSystem& fs,
-                               platform::Clock& clock) {
+QCoro::Task<void> removeSource(QString source, QString target, QString recordPath,
+                               QStringList madeFolders, FileSystem& fs, platform::Clock& clock) {
     for (int attempt = 1;; ++attempt) {
         try {
             fs.removeFile(source);
@@ -83,7 +83,8 @@ QCoro::Task<void> removeSource(QString source, QString target, QString recordPat
             if (attempt == kDeleteAttempts) {
                 platform::logLine(
                     QStringLiteral("警告: 元ファイルを削除できないため移動は未完了: ") + source);
-                throw SourceNotRemovedError(error.message(), source, target, recordPath);
+                throw SourceNotRemovedError(error.message(), source, target, recordPath,
+                                            madeFolders);
             }
         }
         co_await clock.wait(kDeletePause);
@@ -206,7 +207,7 @@ QCoro::Task<MoveDone> safelyMoveFile(MoveRequest request, FileSystem& fs, platfo
     if (renamed) {
         flushOrWarn(parentFolder(request.source), fs);
     } else {
-        co_await removeSource(request.source, record.target, names.recordPath, fs, clock);
+        co_await removeSource(request.source, record.target, names.recordPath, made, fs, clock);
     }
     removeEmptyFolders(request.foldersToEmpty, fs);
     try {

@@ -45,19 +45,23 @@ public:
 class SourceNotRemovedError : public platform::Error {
 public:
     SourceNotRemovedError(const QString& message, QString source, QString target,
-                          QString recordPath)
+                          QString recordPath, QStringList madeFolders)
         : Error(message),
           source_(std::move(source)),
           target_(std::move(target)),
-          recordPath_(std::move(recordPath)) {}
+          recordPath_(std::move(recordPath)),
+          madeFolders_(std::move(madeFolders)) {}
     const QString& source() const { return source_; }
     const QString& target() const { return target_; }
     const QString& recordPath() const { return recordPath_; }
+    // The folders the move created for its target, deepest first.
+    const QStringList& madeFolders() const { return madeFolders_; }
 
 private:
     QString source_;
     QString target_;
     QString recordPath_;
+    QStringList madeFolders_;
 };
 
 // Refuses with NotAFileError anything at `path` that is not a regular file (lstat: a link is

@@ -400,6 +400,9 @@ TEST_F(UnreliableFilingTest, sourceThatCannotBeRemoved_unfinishedThenWithdrawnOr
             unfinished = error.move();
             EXPECT_EQ(error.filed().target, filedPath);
             EXPECT_EQ(error.filed().shownName, QStringLiteral("20240315_1_A.pdf"));
+            // Once finished, an undo removes the year and month folders this filing made.
+            EXPECT_TRUE(error.filed().madeMonthFolder);
+            EXPECT_TRUE(error.filed().madeYearFolder);
             EXPECT_TRUE(
                 error.message().startsWith(QStringLiteral("ファイルを削除できません: ") + source))
                 << error.what();
