@@ -1,9 +1,11 @@
 #include "filing/filing_service.h"
 
+#include "filing/file_errors.h"
 #include "filing/folder_access.h"
 #include "filing/month_folder.h"
+#include "filing/move_record.h"
 #include "filing/safe_move.h"
-#include "filing/unique_path.h"
+#include "filing/worker.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 
@@ -26,36 +28,129 @@ QCoro::Task<FiledReceipt> fileInto(ReceiptToFile receipt, QString folder,
     FileSystem& fs = *keep;
     const MonthFolder month = monthFolderFor(folder, receipt.date);
     checkFileName(receipt.fileName);
-    const bool madeMonthFolder = !fs.folderExists(month.path);
-    if (madeMonthFolder) {
-        fs.makeFolders(month.path);
+    checkMovable(receipt.source, fs);
+    const QString yearPath = folder + u'/' + month.year;
+    MoveRequest request;
+    request.kind = MoveRecord::Kind::Filing;
+    request.source = receipt.source;
+    request.target = month.path + u'/' + receipt.fileName;
+    request.numberTakenName = true;
+    request.recordFolder = moveRecordFolder(folder);
+    request.foldersToMake = {yearPath, month.path};
+    MoveDone done;
+    try {
+        done = co_await safelyMoveFile(request, fs, clock);
+    } catch (const SourceNotRemovedError& error) {
+        // The folders made stay with the filed copy; the record knows them for a withdrawal.
+        throw FilingUnfinishedError(
+            error.message(),
+            FiledReceipt{receipt.source, error.target(),
+                         error.target().mid(error.target().lastIndexOf(u'/') + 1), month.year,
+                         month.month, month.path, error.madeFolders().contains(month.path),
+                         error.madeFolders().contains(yearPath)},
+            UnfinishedMove{error.source(), error.target(), error.recordPath()});
+    }
+    if (done.madeFolders.contains(month.path)) {
         platform::logLine(QStringLiteral("月別フォルダを作成: ") + month.path);
     }
-    const QString target = getUniqueFilePath(month.path + u'/' + receipt.fileName, fs);
-    co_await safelyMoveFile(receipt.source, target, fs, clock);
-    platform::logLine(QStringLiteral("リネーム成功: ") + target);
-    co_return FiledReceipt{receipt.source, target,      target.mid(target.lastIndexOf(u'/') + 1),
-                           month.year,     month.month, month.path,
-                           madeMonthFolder};
+    platform::logLine(QStringLiteral("リネーム成功: ") + done.target);
+    FiledReceipt filed{receipt.source,
+                       done.target,
+                       done.target.mid(done.target.lastIndexOf(u'/') + 1),
+                       month.year,
+                       month.month,
+                       month.path,
+                       done.madeFolders.contains(month.path),
+                       done.madeFolders.contains(yearPath)};
+    co_return filed;
 }
 
 // Back from the month folder to where the receipt came from.
-QCoro::Task<void> moveBack(FiledReceipt filed, std::shared_ptr<FileSystem> keep,
+QCoro::Task<void> moveBack(FiledReceipt filed, QString folder, std::shared_ptr<FileSystem> keep,
                            platform::Clock& clock) {
     FileSystem& fs = *keep;
     if (fs.fileExists(filed.source)) {
         throw platform::Error(QStringLiteral("元の場所に同じ名前のファイルがあるため戻せません: ") +
                               filed.source);
     }
-    co_await safelyMoveFile(filed.target, filed.source, fs, clock);
-    platform::logLine(QStringLiteral("元に戻しました: ") + filed.source);
+    MoveRequest request;
+    request.kind = MoveRecord::Kind::Undo;
+    request.source = filed.target;
+    request.target = filed.source;
+    request.numberTakenName = false;
+    request.recordFolder = moveRecordFolder(folder);
     if (filed.madeMonthFolder) {
-        try {
-            fs.removeEmptyFolder(filed.monthFolder);
-        } catch (const platform::FileSystemError&) {
-            // Not empty (another receipt went there since): it stays.
-        }
+        request.foldersToEmpty << filed.monthFolder;
     }
+    if (filed.madeYearFolder) {
+        request.foldersToEmpty << parentFolder(filed.monthFolder);
+    }
+    try {
+        co_await safelyMoveFile(request, fs, clock);
+    } catch (const NameTakenError&) {
+        throw platform::Error(QStringLiteral("元の場所に同じ名前のファイルがあるため戻せません: ") +
+                              filed.source);
+    }
+    platform::logLine(QStringLiteral("元に戻しました: ") + filed.source);
+}
+
+// Holds an unfinished move's lock, so that another instance's start leaves it alone meanwhile.
+std::unique_ptr<FileLock> lockUnfinished(const UnfinishedMove& move, FileSystem& fs) {
+    std::unique_ptr<FileLock> lock = fs.tryLock(moveLockPath(move.recordPath));
+    if (!lock) {
+        throw platform::Error(QStringLiteral("別のインスタンスがこの移動を処理中です: ") +
+                              move.source);
+    }
+    return lock;
+}
+
+// The record of an unfinished move; throws when it is gone (finished or withdrawn already).
+MoveRecord unfinishedRecord(const UnfinishedMove& move, const FileSystem& fs) {
+    if (fs.entryKind(move.recordPath) != EntryKind::File) {
+        throw platform::Error(QStringLiteral("この移動は既に完了または取り消し済みです: ") +
+                              move.source);
+    }
+    const std::optional<MoveRecord> record = parseMoveRecord(fs.readFile(move.recordPath));
+    if (!record) {
+        throw platform::Error(QStringLiteral("移動の記録を読めません: ") + move.recordPath);
+    }
+    return *record;
+}
+
+bool holdsRecordedFile(const QString& path, const MoveRecord& record, const FileSystem& fs) {
+    return fs.entryKind(path) == EntryKind::File && fs.fileSize(path) == record.size &&
+           fs.contentHash(path) == record.sha256;
+}
+
+void finishMove(const UnfinishedMove& move, FileSystem& fs) {
+    const std::unique_ptr<FileLock> lock = lockUnfinished(move, fs);
+    const MoveRecord record = unfinishedRecord(move, fs);
+    if (!holdsRecordedFile(record.target, record, fs)) {
+        throw platform::Error(QStringLiteral("保存先のファイルが見つかりません: ") + record.target);
+    }
+    if (fs.entryKind(record.source) != EntryKind::None) {
+        fs.removeFile(record.source);
+        fs.syncFolder(parentFolder(record.source));
+    }
+    removeMoveRecord(fs, move.recordPath);
+    removeMoveLock(fs, moveLockPath(move.recordPath));
+}
+
+void withdrawMove(const UnfinishedMove& move, FileSystem& fs) {
+    const std::unique_ptr<FileLock> lock = lockUnfinished(move, fs);
+    const MoveRecord record = unfinishedRecord(move, fs);
+    // The filed copy goes only while the source is still whole: never the last copy.
+    if (!holdsRecordedFile(record.source, record, fs)) {
+        throw platform::Error(QStringLiteral("元のファイルが見つからないため取り消せません: ") +
+                              record.source);
+    }
+    if (holdsRecordedFile(record.target, record, fs)) {
+        fs.removeFile(record.target);
+        fs.syncFolder(parentFolder(record.target));
+    }
+    removeEmptyFolders(record.madeFolders, fs);
+    removeMoveRecord(fs, move.recordPath);
+    removeMoveLock(fs, moveLockPath(move.recordPath));
 }
 
 }  // namespace
@@ -143,6 +238,61 @@ QCoro::Task<std::optional<QString>> FilingService::resolveSaveFolder(SaveFolder 
     co_return folder.path;
 }
 
+QCoro::Task<QString> FilingService::requireSaveFolder(SaveFolder folder) const {
+    const FilingService service = *this;
+    if (folder.path.isEmpty()) {
+        throw platform::Error(QStringLiteral("保存先フォルダが設定されていません"));
+    }
+    if (!folder.path.startsWith(u'/')) {
+        platform::logLine(QStringLiteral("保存先が絶対パスではありません: ") + folder.path);
+        throw SaveFolderMissingError(folder.path);
+    }
+    QString path = folder.path;
+    if (!folder.bookmark.isEmpty()) {
+        // The bookmark knows the folder's identity: a folder that took its place (an empty
+        // mount point, a folder made again) is not the one the user chose.
+        try {
+            path = co_await service.bookmarks_->resolve(folder.bookmark);
+        } catch (const std::exception& error) {
+            platform::logLine(QStringLiteral("Bookmark解決エラー: ") + platform::errorText(error));
+            throw SaveFolderMissingError(folder.path);
+        }
+    }
+    bool present = false;
+    try {
+        present = service.fileSystem_->folderExists(path);
+    } catch (const platform::FileSystemError& error) {
+        platform::logLine(error.message());
+    }
+    if (!present) {
+        throw SaveFolderMissingError(path);
+    }
+    co_return path;
+}
+
+QCoro::Task<std::vector<RecoveredMove>> FilingService::recoverMoves(SaveFolder saveFolder) const {
+    const FilingService service = *this;
+    const QString folder = co_await service.requireSaveFolder(saveFolder);
+    const std::shared_ptr<FileSystem> fs = service.fileSystem_;
+    const QString records = moveRecordFolder(folder);
+    const auto recover = [fs, records] { return recoverInterruptedMoves(records, *fs); };
+    co_return co_await onWorker(recover);
+}
+
+QCoro::Task<void> FilingService::finishUnfinished(UnfinishedMove move) const {
+    const std::shared_ptr<FileSystem> fs = fileSystem_;
+    const auto finish = [fs, move] { finishMove(move, *fs); };
+    co_await onWorker(finish);
+    platform::logLine(QStringLiteral("元ファイルを削除して保存を完了: ") + move.source);
+}
+
+QCoro::Task<void> FilingService::withdrawUnfinished(UnfinishedMove move) const {
+    const std::shared_ptr<FileSystem> fs = fileSystem_;
+    const auto withdraw = [fs, move] { withdrawMove(move, *fs); };
+    co_await onWorker(withdraw);
+    platform::logLine(QStringLiteral("保存先のコピーを削除: ") + move.target);
+}
+
 void FilingService::checkBeforeFiling(const ReceiptToFile& receipt) {
     checkFileName(receipt.fileName);
     // The folder is only a stand-in: what is checked are the parts cut from the date.
@@ -152,10 +302,7 @@ void FilingService::checkBeforeFiling(const ReceiptToFile& receipt) {
 QCoro::Task<FiledReceipt> FilingService::fileReceipt(ReceiptToFile receipt,
                                                      SaveFolder saveFolder) const {
     const FilingService service = *this;
-    const std::optional<QString> folder = co_await service.resolveSaveFolder(saveFolder);
-    if (!folder) {
-        throw platform::Error(QStringLiteral("保存先フォルダが設定されていません"));
-    }
+    const std::optional<QString> folder = co_await service.requireSaveFolder(saveFolder);
     const bool accessing = co_await openFolderAccess(
         *service.bookmarks_, *folder, saveFolder.bookmark, QStringLiteral("アクセス開始"));
     std::optional<FiledReceipt> filed;
@@ -176,18 +323,17 @@ QCoro::Task<FiledReceipt> FilingService::fileReceipt(ReceiptToFile receipt,
 
 QCoro::Task<void> FilingService::unfileReceipt(FiledReceipt filed, SaveFolder saveFolder) const {
     const FilingService service = *this;
-    const std::optional<QString> folder = co_await service.resolveSaveFolder(saveFolder);
-    const bool accessing =
-        folder && co_await openFolderAccess(*service.bookmarks_, *folder, saveFolder.bookmark,
-                                            QStringLiteral("アクセス開始(undo)"));
+    const QString folder = co_await service.requireSaveFolder(saveFolder);
+    const bool accessing = co_await openFolderAccess(
+        *service.bookmarks_, folder, saveFolder.bookmark, QStringLiteral("アクセス開始(undo)"));
     std::exception_ptr failure;
     try {
-        co_await moveBack(filed, service.fileSystem_, *service.clock_);
+        co_await moveBack(filed, folder, service.fileSystem_, *service.clock_);
     } catch (...) {
         failure = std::current_exception();
     }
     if (accessing) {
-        co_await closeFolderAccess(*service.bookmarks_, *folder,
+        co_await closeFolderAccess(*service.bookmarks_, folder,
                                    QStringLiteral("アクセス終了(undo)"));
     }
     if (failure) {

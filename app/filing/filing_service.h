@@ -5,12 +5,15 @@
 // updates and message bars.
 
 #include "filing/file_system.h"
+#include "filing/move_recovery.h"
+#include "platform/errors.h"
 #include "platform/platform.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quillory::filing {
 
@@ -37,6 +40,38 @@ struct FiledReceipt {
     QString month;
     QString monthFolder;           // the folder of `target`, as resolved for the filing
     bool madeMonthFolder = false;  // the filing created the month folder
+    bool madeYearFolder = false;   // ... and the year folder
+};
+
+// The save folder is not there, not the folder the user chose, or no absolute path:
+// "保存先フォルダが見つかりません: {path}". Nothing was created.
+class SaveFolderMissingError : public platform::Error {
+public:
+    explicit SaveFolderMissingError(const QString& path)
+        : Error(QStringLiteral("保存先フォルダが見つかりません: ") + path) {}
+};
+
+// A filing whose file is complete at its target while its source could not be removed: both
+// are there until it is finished (the source removed) or withdrawn (the filed copy removed).
+struct UnfinishedMove {
+    QString source;
+    QString target;
+    QString recordPath;
+    friend bool operator==(const UnfinishedMove&, const UnfinishedMove&) = default;
+};
+
+// fileReceipt's failure when the file is complete at its target but its source could not be
+// removed: what the filing would have been, and the move to finish or withdraw.
+class FilingUnfinishedError : public platform::Error {
+public:
+    FilingUnfinishedError(const QString& message, FiledReceipt filed, UnfinishedMove move)
+        : Error(message), filed_(std::move(filed)), move_(std::move(move)) {}
+    const FiledReceipt& filed() const { return filed_; }
+    const UnfinishedMove& move() const { return move_; }
+
+private:
+    FiledReceipt filed_;
+    UnfinishedMove move_;
 };
 
 // How showing a folder in the file manager ended.
@@ -69,19 +104,36 @@ public:
     // no bookmark or it no longer resolves (logged). nullopt when the path is empty.
     QCoro::Task<std::optional<QString>> resolveSaveFolder(SaveFolder folder) const;
 
+    // The folder to file into: the bookmark's folder, which must still be the same folder
+    // (device and inode), or without a bookmark the stored absolute path, which must be a
+    // folder. Throws SaveFolderMissingError otherwise; never creates anything.
+    QCoro::Task<QString> requireSaveFolder(SaveFolder folder) const;
+
+    // Finds the moves a kill cut short below the save folder and finishes or rolls back each
+    // (move_recovery.h); what was done, for the user. Throws SaveFolderMissingError.
+    QCoro::Task<std::vector<RecoveredMove>> recoverMoves(SaveFolder saveFolder) const;
+
     // Refuses, before anything moves or waits, a file name or a date whose year and month
     // folders would not stay in the save folder. Throws platform::Error with the reason.
     static void checkBeforeFiling(const ReceiptToFile& receipt);
 
-    // Files `receipt` below the save folder: resolves it, opens access around the filing,
-    // makes the month folder, takes a free name and moves the file there. Throws the filing's
-    // error once access is closed again; the source then stays where it was.
+    // Files `receipt` below the save folder: requires it, opens access around the filing,
+    // makes the year and month folders, takes a free name and moves the file there. Throws the
+    // filing's error once access is closed again; the source then stays where it was and what
+    // the filing made is gone, except for FilingUnfinishedError: then the file is in both
+    // places, to be finished or withdrawn.
     QCoro::Task<FiledReceipt> fileReceipt(ReceiptToFile receipt, SaveFolder saveFolder) const;
 
     // Puts a filed receipt back where it came from, through the same safe move: never over a
     // file that has taken its old place (throws platform::Error saying so, and the receipt
-    // stays filed). The month folder goes too when the filing made it and it is empty now.
+    // stays filed). The month and year folders go too when the filing made them and they are
+    // empty now.
     QCoro::Task<void> unfileReceipt(FiledReceipt filed, SaveFolder saveFolder) const;
+
+    // An unfinished filing: removes the source now (finished), or removes the filed copy and
+    // the folders its filing made (withdrawn; only when it still holds the source's bytes).
+    QCoro::Task<void> finishUnfinished(UnfinishedMove move) const;
+    QCoro::Task<void> withdrawUnfinished(UnfinishedMove move) const;
 
     // Shows the save folder in the file manager, or its `subPath` below it when that exists.
     QCoro::Task<FolderShown> showSaveFolder(SaveFolder saveFolder, QString subPath) const;

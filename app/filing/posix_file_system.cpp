@@ -1,23 +1,22 @@
 #include "posix_file_system.h"
 
-#include "platform/errors.h"
+#include "file_errors.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCryptographicHash>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>  // renameat2
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace quillory::filing {
 
 namespace {
-
-using platform::FileSystemError;
 
 QString reason(int error) {
     char buffer[256];
@@ -86,32 +85,53 @@ QString folderOf(const QString& path) {
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
+FileOperationError failure(const char* failed, const QString& where, int error) {
+    return FileOperationError(QString::fromUtf8(failed), where, reason(error));
+}
+
 // Flushes a folder's entries, so a newly created name survives a crash. File systems that
 // can't flush folders answer EINVAL; there is nothing more to do on those.
-void syncFolder(const QString& folder) {
+void flushFolder(const QString& folder) {
     const Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
-        throw FileSystemError(
-            QStringLiteral("Cannot open folder to flush it (%1)").arg(reason(errno)), folder);
+        throw failure("フォルダを開けません", folder, errno);
     }
     if (::fsync(fd.get()) != 0 && errno != EINVAL) {
-        throw FileSystemError(QStringLiteral("Cannot flush folder (%1)").arg(reason(errno)),
-                              folder);
+        throw failure("フォルダをディスクに書き出せません", folder, errno);
     }
 }
+
+void writeAll(int fd, const QByteArray& bytes, const QString& path) {
+    for (qsizetype offset = 0; offset < bytes.size();) {
+        const ssize_t written =
+            ::write(fd, bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            throw failure("ファイルを書き込めません", path, written < 0 ? errno : ENOSPC);
+        }
+        offset += written;
+    }
+}
+
+// flock(2) on an open descriptor: released when the descriptor closes, also when the process
+// dies, so a killed instance never keeps it.
+class DescriptorLock : public FileLock {
+public:
+    explicit DescriptorLock(int fd) : fd_(fd) {}
+    DescriptorLock(const DescriptorLock&) = delete;
+    DescriptorLock& operator=(const DescriptorLock&) = delete;
+    ~DescriptorLock() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
 bool PosixFileSystem::fileExists(const QString& path) const {
-    struct stat info {};
-    if (::lstat(native(path).constData(), &info) == 0) {
-        return true;
-    }
-    if (errno == ENOENT || errno == ENOTDIR) {
-        return false;
-    }
-    throw FileSystemError(QStringLiteral("Cannot check existence of file (%1)").arg(reason(errno)),
-                          path);
+    return entryKind(path) != EntryKind::None;
 }
 
 bool PosixFileSystem::folderExists(const QString& path) const {
@@ -122,18 +142,35 @@ bool PosixFileSystem::folderExists(const QString& path) const {
     if (errno == ENOENT || errno == ENOTDIR) {
         return false;
     }
-    throw FileSystemError(
-        QStringLiteral("Cannot check existence of folder (%1)").arg(reason(errno)), path);
+    throw failure("フォルダの有無を確かめられません", path, errno);
 }
 
-void PosixFileSystem::makeFolders(const QString& path) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(native(path).toStdString()), error);
-    if (error) {
-        throw FileSystemError(QStringLiteral("Cannot create folder (%1)")
-                                  .arg(QString::fromLocal8Bit(error.message())),
-                              path);
+EntryKind PosixFileSystem::entryKind(const QString& path) const {
+    struct stat info {};
+    if (::lstat(native(path).constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return EntryKind::None;
+        }
+        throw failure("ファイルの有無を確かめられません", path, errno);
     }
+    if (S_ISREG(info.st_mode)) {
+        return EntryKind::File;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return EntryKind::Folder;
+    }
+    return S_ISLNK(info.st_mode) ? EntryKind::Link : EntryKind::Other;
+}
+
+bool PosixFileSystem::makeFolder(const QString& path) {
+    if (::mkdir(native(path).constData(), 0777) == 0) {
+        return true;
+    }
+    const int error = errno;
+    if (error == EEXIST && folderExists(path)) {
+        return false;
+    }
+    throw failure("フォルダを作成できません", path, error);
 }
 
 void PosixFileSystem::renameNoReplace(const QString& source, const QString& target) {
@@ -156,44 +193,45 @@ void PosixFileSystem::renameNoReplace(const QString& source, const QString& targ
             error = errno;
         }
     }
-    throw FileSystemError(
-        QStringLiteral("Cannot rename file to '%1' (%2)").arg(target, reason(error)), source);
+    if (error == EEXIST) {
+        throw NameTakenError(QStringLiteral("同じ名前のファイルがあります"), target, QString());
+    }
+    throw FileOperationError(QStringLiteral("ファイルを移動できません"),
+                             source + QStringLiteral(" → ") + target, reason(error));
 }
 
 void PosixFileSystem::copyExclusive(const QString& source, const QString& target) {
-    const Descriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+    const Descriptor in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (in.get() < 0) {
-        throw FileSystemError(QStringLiteral("Cannot open file to copy (%1)").arg(reason(errno)),
-                              source);
+        throw failure("コピー元を開けません", source, errno);
     }
     struct stat sourceInfo {};
     if (::fstat(in.get(), &sourceInfo) != 0) {
-        throw FileSystemError(QStringLiteral("Cannot read file to copy (%1)").arg(reason(errno)),
-                              source);
+        throw failure("コピー元を読めません", source, errno);
     }
     if (!S_ISREG(sourceInfo.st_mode)) {
-        throw FileSystemError(QStringLiteral("Cannot copy: not a regular file"), source);
+        throw FileOperationError(QStringLiteral("通常のファイルではないためコピーできません"),
+                                 source, QString());
     }
 
     const QByteArray to = native(target);
     Descriptor out(
         ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, sourceInfo.st_mode & 0777));
     if (out.get() < 0) {
-        throw FileSystemError(QStringLiteral("Cannot create copy (%1)").arg(reason(errno)), target);
+        if (errno == EEXIST) {
+            throw NameTakenError(QStringLiteral("同じ名前のファイルがあります"), target, QString());
+        }
+        throw failure("コピーを作成できません", target, errno);
     }
     // From here on the target is ours: any failure removes it before reporting.
     PartialCopy partial(to);
-    const auto fail = [&target](const QString& what, int error) {
-        return FileSystemError(QStringLiteral("%1 (%2)").arg(what, reason(error)), target);
-    };
 
     std::vector<char> buffer(256 * 1024);
     qint64 copied = 0;
     for (;;) {
         const qint64 count = readSome(in.get(), buffer.data(), static_cast<qint64>(buffer.size()));
         if (count < 0) {
-            throw FileSystemError(
-                QStringLiteral("Cannot read file to copy (%1)").arg(reason(errno)), source);
+            throw failure("コピー元を読めません", source, errno);
         }
         if (count == 0) {
             break;
@@ -204,7 +242,7 @@ void PosixFileSystem::copyExclusive(const QString& source, const QString& target
                 continue;
             }
             if (written <= 0) {
-                throw fail(QStringLiteral("Cannot write copy"), written < 0 ? errno : ENOSPC);
+                throw failure("コピーを書き込めません", target, written < 0 ? errno : ENOSPC);
             }
             offset += written;
         }
@@ -213,49 +251,139 @@ void PosixFileSystem::copyExclusive(const QString& source, const QString& target
 
     struct stat copyInfo {};
     if (::fstat(out.get(), &copyInfo) != 0) {
-        throw fail(QStringLiteral("Cannot read copy"), errno);
+        throw failure("コピーを読めません", target, errno);
     }
     if (::fstat(in.get(), &sourceInfo) != 0) {
-        throw FileSystemError(QStringLiteral("Cannot read file to copy (%1)").arg(reason(errno)),
-                              source);
+        throw failure("コピー元を読めません", source, errno);
     }
     if (copyInfo.st_size != sourceInfo.st_size || copied != sourceInfo.st_size) {
-        throw FileSystemError(
-            QStringLiteral("Copy does not match the source's size (%1 of %2 bytes)")
-                .arg(copyInfo.st_size)
-                .arg(sourceInfo.st_size),
-            target);
+        throw FileOperationError(
+            QStringLiteral("コピーの大きさが元と一致しません"), target,
+            QStringLiteral("%1 / %2 バイト").arg(copyInfo.st_size).arg(sourceInfo.st_size));
     }
     if (::fsync(out.get()) != 0) {
-        throw fail(QStringLiteral("Cannot flush copy"), errno);
+        throw failure("コピーをディスクに書き出せません", target, errno);
     }
     if (out.close() != 0) {
-        throw fail(QStringLiteral("Cannot close copy"), errno);
+        throw failure("コピーを閉じられません", target, errno);
     }
-    syncFolder(folderOf(target));
+    flushFolder(folderOf(target));
     partial.keep();
 }
 
 void PosixFileSystem::removeEmptyFolder(const QString& path) {
     // rmdir refuses a folder that holds anything: nothing but an empty folder can go.
     if (::rmdir(native(path).constData()) != 0) {
-        throw FileSystemError(QStringLiteral("Cannot remove folder (%1)").arg(reason(errno)), path);
+        throw failure("フォルダを削除できません", path, errno);
     }
 }
 
 void PosixFileSystem::removeFile(const QString& path) {
     if (::unlink(native(path).constData()) != 0) {
-        throw FileSystemError(QStringLiteral("Cannot delete file (%1)").arg(reason(errno)), path);
+        throw failure("ファイルを削除できません", path, errno);
     }
+}
+
+void PosixFileSystem::syncFolder(const QString& path) {
+    flushFolder(path);
 }
 
 qint64 PosixFileSystem::fileSize(const QString& path) const {
     struct stat info {};
     if (::stat(native(path).constData(), &info) != 0) {
-        throw FileSystemError(QStringLiteral("Cannot read file size (%1)").arg(reason(errno)),
-                              path);
+        throw failure("ファイルの大きさを読めません", path, errno);
     }
     return info.st_size;
+}
+
+QByteArray PosixFileSystem::contentHash(const QString& path) const {
+    const Descriptor in(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) {
+        throw failure("ファイルを読めません", path, errno);
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        const qint64 count = readSome(in.get(), buffer.data(), static_cast<qint64>(buffer.size()));
+        if (count < 0) {
+            throw failure("ファイルを読めません", path, errno);
+        }
+        if (count == 0) {
+            break;
+        }
+        hash.addData(QByteArrayView(buffer.data(), count));
+    }
+    return hash.result();
+}
+
+void PosixFileSystem::writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    // The name beside is the app's own: a leftover of a killed write is simply overwritten.
+    const QString beside = path + QStringLiteral(".new");
+    {
+        Descriptor out(::open(native(beside).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (out.get() < 0) {
+            throw failure("ファイルを作成できません", beside, errno);
+        }
+        writeAll(out.get(), bytes, beside);
+        if (::fsync(out.get()) != 0) {
+            throw failure("ファイルをディスクに書き出せません", beside, errno);
+        }
+        if (out.close() != 0) {
+            throw failure("ファイルを閉じられません", beside, errno);
+        }
+    }
+    if (::rename(native(beside).constData(), native(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(native(beside).constData());
+        throw failure("ファイルを書き込めません", path, error);
+    }
+    flushFolder(folderOf(path));
+}
+
+QByteArray PosixFileSystem::readFile(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileOperationError(QStringLiteral("ファイルを読めません"), path, file.errorString());
+    }
+    return file.readAll();
+}
+
+QStringList PosixFileSystem::folderEntries(const QString& path) const {
+    DIR* folder = ::opendir(native(path).constData());
+    if (folder == nullptr) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return {};
+        }
+        throw failure("フォルダを読めません", path, errno);
+    }
+    QStringList names;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QStringLiteral(".") && name != QStringLiteral("..")) {
+            names.append(name);
+        }
+    }
+    ::closedir(folder);
+    names.sort();
+    return names;
+}
+
+std::unique_ptr<FileLock> PosixFileSystem::tryLock(const QString& path) {
+    const int fd =
+        ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        throw failure("ロックファイルを開けません", path, errno);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return nullptr;
+        }
+        throw failure("ロックできません", path, error);
+    }
+    return std::make_unique<DescriptorLock>(fd);
 }
 
 qint64 PosixFileSystem::writeSome(int fd, const char* data, qint64 size) {

@@ -1,5 +1,5 @@
-// The save folder, confirming a receipt and showing folders: the screen's side of the filing
-// service: prompts, updates and message bars.
+// The save folder (and the moves a kill cut short in it), confirming a receipt, undo and
+// showing folders: the screen's side of the filing service: prompts, updates and message bars.
 #include "app_switches.h"
 #include "folder_shown_message.h"
 #include "learned_vendors_store.h"
@@ -19,6 +19,7 @@ QCoro::Task<void> ReceiptScreenState::restoreSaveFolder() {
     if (folder) {
         saveFolder_ = *folder;
         Q_EMIT changed();
+        co_await recoverInterruptedMoves();
         co_return;
     }
     // The first run: ask for a folder once the screen has been drawn.
@@ -76,8 +77,63 @@ void ReceiptScreenState::confirm() {
     launch(confirmAndFile());
 }
 
+QCoro::Task<void> ReceiptScreenState::recoverInterruptedMoves() {
+    QPointer<ReceiptScreenState> self(this);
+    const filing::FilingService filing = filing_;
+    std::vector<filing::RecoveredMove> recovered;
+    try {
+        recovered = co_await filing.recoverMoves(saveFolder_);
+    } catch (const filing::SaveFolderMissingError& error) {
+        platform::logLine(error.message());
+        if (self) {
+            showFilingError(error.message(), true);
+        }
+        co_return;
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("中断された移動の確認エラー: ") +
+                          platform::errorText(error));
+        co_return;
+    }
+    if (!self || recovered.empty() || ui_ == nullptr) {
+        co_return;
+    }
+    QStringList lines;
+    for (const filing::RecoveredMove& move : recovered) {
+        lines << filing::recoveredMoveText(move);
+    }
+    ui::MessageBar bar;
+    bar.text = lines.join(u'\n');
+    bar.duration = std::nullopt;
+    ui_->showMessage(bar);
+}
+
+void ReceiptScreenState::showFilingError(const QString& message, bool offerFolderChange) {
+    if (ui_ == nullptr) {
+        return;
+    }
+    ui::MessageBar bar;
+    bar.kind = ui::MessageBar::Kind::Error;
+    bar.text = message;
+    bar.duration = std::nullopt;
+    if (offerFolderChange) {
+        const QPointer<ReceiptScreenState> self(this);
+        bar.actionLabel = QStringLiteral("変更");
+        bar.action = [self] {
+            if (self) {
+                self->changeSaveFolder();
+            }
+        };
+    }
+    ui_->showMessage(bar);
+}
+
 QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
-    if (currentFilePath_.isEmpty() || checkingDuplicates_) {
+    if (currentFilePath_.isEmpty() || checkingDuplicates_ || filingRuns_) {
+        co_return;
+    }
+    if (unfinished_ && unfinished_->move.source == currentFilePath_) {
+        // This receipt is filed already, its source still there: finish that filing instead.
+        co_await settleUnfinished(false);
         co_return;
     }
     // The values as confirmed: a typed date is written back as YYYYMMDD, and nothing is filed
@@ -85,7 +141,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     draft_.finishFields();
     Q_EMIT changed();
     if (const QString problem = draft_.confirmProblem(); !problem.isEmpty()) {
-        showError(QStringLiteral("リネーム失敗: ") + problem);
+        showFilingError(QStringLiteral("リネーム失敗: ") + problem, false);
         co_return;
     }
     if (saveFolder_.path.isEmpty()) {
@@ -103,13 +159,13 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     platform::logLine(QStringLiteral("取引先: ") + vendor);
     platform::logLine(QStringLiteral("ファイル名: ") + receipt.fileName);
 
-    // What can be refused without waiting is refused before the receipt is detached, so the
-    // user keeps the receipt and every field as typed and can correct them.
+    // What can be refused without waiting is refused before anything waits; the user keeps the
+    // receipt and every field as typed and can correct them.
     if (!saveFolder_.path.isEmpty()) {
         try {
             filing::FilingService::checkBeforeFiling(receipt);
         } catch (const std::exception& error) {
-            showError(QStringLiteral("リネーム失敗: ") + platform::errorText(error));
+            showFilingError(QStringLiteral("リネーム失敗: ") + platform::errorText(error), false);
             co_return;
         }
     }
@@ -120,50 +176,139 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     if (!self || !goOn) {
         co_return;
     }
-
-    // Detached before the filing's first wait, so a second press cannot file the same PDF twice
-    // (during the duplicate check, checkingDuplicates_ holds it off). The values were taken
-    // above: a receipt read while this one is filed does not steer it.
-    const quint64 generation = intakeGeneration_;
-    currentFilePath_.clear();
-    onScreen_.clear();
-    // A new filing ends what the last one could take back.
-    lastFiling_.reset();
-    password_.clear();
-    registrationNumbers_.clear();
-    preview_.setDocument(QString(), QString());
-    preview_.setWanted(false);
-    Q_EMIT changed();
-
     if (saveFolder_.path.isEmpty()) {
-        showError(QStringLiteral("保存先フォルダが設定されていません"));
+        showFilingError(QStringLiteral("保存先フォルダが設定されていません"), true);
         co_return;
     }
 
+    // The receipt stays on screen until its file is in place; the guard holds off a second
+    // press meanwhile (during the duplicate check, checkingDuplicates_ does). The values were
+    // taken above: a receipt read while this one is filed does not steer it.
+    const quint64 generation = intakeGeneration_;
+    filingRuns_ = true;
+    // A new filing ends what the last one could take back.
+    lastFiling_.reset();
     const filing::FilingService filing = filing_;
     std::optional<filing::FiledReceipt> filed;
     try {
         filed = co_await filing.fileReceipt(receipt, saveFolder_);
+    } catch (const filing::FilingUnfinishedError& error) {
+        if (self) {
+            filingRuns_ = false;
+            unfinished_ =
+                UnfinishedFiling{error.filed(), error.move(), vendor, numbers, generation};
+            showUnfinished(error.message());
+        }
+        co_return;
+    } catch (const filing::SaveFolderMissingError& error) {
+        if (self) {
+            filingRuns_ = false;
+            showFilingError(error.message(), true);
+        }
+        co_return;
     } catch (const std::exception& error) {
         if (self) {
-            showError(QStringLiteral("リネーム失敗: ") + platform::errorText(error));
+            filingRuns_ = false;
+            showFilingError(QStringLiteral("リネーム失敗: ") + platform::errorText(error), false);
         }
         co_return;
     }
     if (!self) {
         co_return;
     }
-    LastFiling done{*filed, vendor, reading::findVendorRecord(vendorHistory_, vendor), {}};
+    filingRuns_ = false;
+    co_await completeFiling(*filed, vendor, numbers, generation);
+}
+
+QCoro::Task<void> ReceiptScreenState::completeFiling(filing::FiledReceipt filed, QString vendor,
+                                                     QStringList numbers, quint64 generation) {
+    QPointer<ReceiptScreenState> self(this);
+    // Detached now that the file is in place, unless another receipt was taken in meanwhile.
+    if (currentFilePath_ == filed.source) {
+        currentFilePath_.clear();
+        onScreen_.clear();
+        password_.clear();
+        registrationNumbers_.clear();
+        preview_.setDocument(QString(), QString());
+        preview_.setWanted(false);
+        Q_EMIT changed();
+    }
+    LastFiling done{filed, vendor, reading::findVendorRecord(vendorHistory_, vendor), {}};
     countVendor(vendor);
-    indexFiled(*filed);
+    indexFiled(filed);
     done.learned = co_await learnVendor(numbers, vendor);
     if (!self) {
         co_return;
     }
     lastFiling_ = done;
     Q_EMIT changed();  // the proposed name now shows the name the file got
-    showSuccess(*filed);
+    showSuccess(filed);
     launch(resetAfterFiling(generation));
+}
+
+void ReceiptScreenState::showUnfinished(const QString& reason) {
+    if (ui_ == nullptr || !unfinished_) {
+        return;
+    }
+    const filing::UnfinishedMove& move = unfinished_->move;
+    ui::MessageBar bar;
+    bar.kind = ui::MessageBar::Kind::Error;
+    bar.text = QStringLiteral(
+                   "保存を完了できませんでした。元のファイルを削除できないため、"
+                   "同じファイルが 2 か所にあります: ") +
+               move.source + QStringLiteral(" と ") + move.target + QStringLiteral(" (") + reason +
+               u')';
+    bar.duration = std::nullopt;
+    const QPointer<ReceiptScreenState> self(this);
+    bar.actionLabel = QStringLiteral("保存先のコピーを削除");
+    bar.action = [self] {
+        if (self) {
+            self->launch(self->settleUnfinished(true));
+        }
+    };
+    bar.secondActionLabel = QStringLiteral("再試行");
+    bar.secondAction = [self] {
+        if (self) {
+            self->launch(self->settleUnfinished(false));
+        }
+    };
+    ui_->showMessage(bar);
+}
+
+QCoro::Task<void> ReceiptScreenState::settleUnfinished(bool withdraw) {
+    if (!unfinished_ || filingRuns_) {
+        co_return;
+    }
+    QPointer<ReceiptScreenState> self(this);
+    const UnfinishedFiling unfinished = *unfinished_;
+    filingRuns_ = true;
+    const filing::FilingService filing = filing_;
+    try {
+        if (withdraw) {
+            co_await filing.withdrawUnfinished(unfinished.move);
+        } else {
+            co_await filing.finishUnfinished(unfinished.move);
+        }
+    } catch (const std::exception& error) {
+        if (self) {
+            filingRuns_ = false;
+            showUnfinished(platform::errorText(error));
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    filingRuns_ = false;
+    unfinished_.reset();
+    if (withdraw) {
+        showPlain(QStringLiteral("保存先のコピーを削除しました。元のファイルはそのままです: ") +
+                      unfinished.move.source,
+                  std::chrono::seconds(4));
+        co_return;
+    }
+    co_await completeFiling(unfinished.filed, unfinished.vendor, unfinished.numbers,
+                            unfinished.generation);
 }
 
 QCoro::Task<ReceiptScreenState::LearnedChanges> ReceiptScreenState::learnVendor(QStringList numbers,
@@ -234,7 +379,8 @@ QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
             if (!lastFiling_) {
                 lastFiling_ = last;
             }
-            showError(QStringLiteral("元に戻せませんでした: ") + platform::errorText(error));
+            showFilingError(QStringLiteral("元に戻せませんでした: ") + platform::errorText(error),
+                            dynamic_cast<const filing::SaveFolderMissingError*>(&error) != nullptr);
         }
         co_return;
     }

@@ -136,6 +136,15 @@ private:
     void applyReading(const reading::ReceiptReading& result, const QString& password);
     void showError(const QString& message);
     void showSuccess(const filing::FiledReceipt& filed);
+    // The filing's own (receipt_screen_filing.cpp): an error bar that stays until dismissed,
+    // with "変更" when the save folder is what failed; the moves a kill cut short in the last
+    // run; a filing done; a filing whose source could not be removed.
+    void showFilingError(const QString& message, bool offerFolderChange);
+    QCoro::Task<void> recoverInterruptedMoves();
+    QCoro::Task<void> completeFiling(filing::FiledReceipt filed, QString vendor,
+                                     QStringList numbers, quint64 generation);
+    void showUnfinished(const QString& reason);
+    QCoro::Task<void> settleUnfinished(bool withdraw);
     void showPlain(const QString& text, std::chrono::milliseconds duration);
     QCoro::Task<void> saveVendorHistory();
     // Today, and whether and from what the vendor is guessed, for the next read.
@@ -192,6 +201,18 @@ private:
         LearnedChanges learned;
     };
     std::optional<LastFiling> lastFiling_;
+    // A filing runs: the receipt stays on screen until its file is in place, and a second
+    // press does nothing meanwhile.
+    bool filingRuns_ = false;
+    // A filing whose file is at its target while its source could not be removed.
+    struct UnfinishedFiling {
+        filing::FiledReceipt filed;
+        filing::UnfinishedMove move;
+        QString vendor;
+        QStringList numbers;
+        quint64 generation = 0;
+    };
+    std::optional<UnfinishedFiling> unfinished_;
     // Raised by every intake that passes the extension test; an older read that finishes
     // after a newer one started drops its result.
     quint64 intakeGeneration_ = 0;

@@ -28,11 +28,18 @@ public:
     explicit TakenNames(QSet<QString> taken) : taken_(std::move(taken)) {}
     bool fileExists(const QString& path) const override { return taken_.contains(path); }
     bool folderExists(const QString&) const override { return true; }
-    void makeFolders(const QString&) override { unused(); }
+    filing::EntryKind entryKind(const QString&) const override { unused(); }
+    bool makeFolder(const QString&) override { unused(); }
     void renameNoReplace(const QString&, const QString&) override { unused(); }
     void copyExclusive(const QString&, const QString&) override { unused(); }
     void removeFile(const QString&) override { unused(); }
     void removeEmptyFolder(const QString&) override { unused(); }
+    void syncFolder(const QString&) override { unused(); }
+    QByteArray contentHash(const QString&) const override { unused(); }
+    void writeFileAtomically(const QString&, const QByteArray&) override { unused(); }
+    QByteArray readFile(const QString&) const override { unused(); }
+    QStringList folderEntries(const QString&) const override { unused(); }
+    std::unique_ptr<filing::FileLock> tryLock(const QString&) override { unused(); }
     qint64 fileSize(const QString&) const override { return unused(); }
 
 private:

@@ -1,6 +1,8 @@
 #include "faulty_file_system.h"
 
-#include "platform/errors.h"
+#include "filing/file_errors.h"
+
+#include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
@@ -59,41 +61,163 @@ FaultyFileSystem::FaultyFileSystem() : real_(std::make_unique<InterruptibleFileS
 
 FaultyFileSystem::~FaultyFileSystem() = default;
 
+QStringList FaultyFileSystem::steps() const {
+    const QMutexLocker lock(&stepsLock_);
+    return steps_;
+}
+
+void FaultyFileSystem::alive() const {
+    if (dead_) {
+        throw Killed{};
+    }
+}
+
+void FaultyFileSystem::die() {
+    dead_ = true;
+    {
+        const QMutexLocker lock(&stepsLock_);
+        for (const auto& handedOut : locks_) {
+            if (const auto held = handedOut.lock()) {
+                held->reset();
+            }
+        }
+    }
+    throw Killed{};
+}
+
+namespace {
+
+// A lock whose real lock the file system can release early (at a kill).
+class ReleasableLock : public filing::FileLock {
+public:
+    explicit ReleasableLock(std::shared_ptr<std::unique_ptr<filing::FileLock>> held)
+        : held_(std::move(held)) {}
+
+private:
+    std::shared_ptr<std::unique_ptr<filing::FileLock>> held_;
+};
+
+}  // namespace
+
+std::unique_ptr<filing::FileLock> FaultyFileSystem::tryLock(const QString& path) {
+    if (step("lock", path)) {
+        die();
+    }
+    std::unique_ptr<filing::FileLock> real = real_->tryLock(path);
+    if (!real) {
+        return nullptr;
+    }
+    auto held = std::make_shared<std::unique_ptr<filing::FileLock>>(std::move(real));
+    {
+        const QMutexLocker lock(&stepsLock_);
+        locks_.push_back(held);
+    }
+    return std::make_unique<ReleasableLock>(held);
+}
+
+bool FaultyFileSystem::step(const char* operation, const QString& path) {
+    alive();
+    const QString text = QString::fromUtf8(operation) + u' ' + path;
+    if (beforeStep) {
+        beforeStep(text);
+    }
+    qsizetype number = 0;
+    {
+        const QMutexLocker lock(&stepsLock_);
+        steps_.append(text);
+        number = steps_.size();
+    }
+    if (killAtStep != number) {
+        return false;
+    }
+    if (!killMidway) {
+        die();
+    }
+    return true;
+}
+
 bool FaultyFileSystem::fileExists(const QString& path) const {
+    alive();
     existenceChecks.append(path);
     if (failingExistenceCheck == path) {
-        throw platform::FileSystemError(
-            QStringLiteral("Cannot check existence of file (%1)").arg(reason(EIO)), path);
+        throw filing::FileOperationError(QStringLiteral("ファイルの有無を確かめられません"), path,
+                                         reason(EIO));
     }
     return real_->fileExists(path);
 }
 
 bool FaultyFileSystem::folderExists(const QString& path) const {
+    alive();
     return real_->folderExists(path);
 }
 
-void FaultyFileSystem::makeFolders(const QString& path) {
-    real_->makeFolders(path);
+filing::EntryKind FaultyFileSystem::entryKind(const QString& path) const {
+    alive();
+    return real_->entryKind(path);
+}
+
+bool FaultyFileSystem::makeFolder(const QString& path) {
+    if (step("makeFolder", path)) {
+        die();
+    }
+    return real_->makeFolder(path);
 }
 
 void FaultyFileSystem::renameNoReplace(const QString& source, const QString& target) {
+    const bool half = step("rename", source + QStringLiteral(" → ") + target);
+    if (half) {
+        // The link-and-unlink fallback cut after its link: the file has both names.
+        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) !=
+            0) {
+            throw std::runtime_error("test kill could not link");
+        }
+        die();
+    }
     ++renameCalls;
+    if (beforeRename) {
+        beforeRename(source, target);
+    }
     if (renameThrowsOther) {
         throw std::runtime_error("rename engine broke");
     }
-    if (renameErrno) {
-        throw platform::FileSystemError(
-            QStringLiteral("Cannot rename file to '%1' (%2)").arg(target, reason(*renameErrno)),
-            source);
+    const auto refuse = [&](int error) {
+        throw filing::FileOperationError(QStringLiteral("ファイルを移動できません"),
+                                         source + QStringLiteral(" → ") + target, reason(error));
+    };
+    const bool ownCopy =
+        source.mid(source.lastIndexOf(u'/') + 1).startsWith(QStringLiteral(".quillory-"));
+    if (renameErrno && !ownCopy) {
+        refuse(*renameErrno);
+    }
+    if (const auto it = renameFailures.constFind(source); it != renameFailures.constEnd()) {
+        refuse(*it);
+    }
+    if (otherDevice) {
+        const QString inside = *otherDevice + u'/';
+        if (source.startsWith(inside) != target.startsWith(inside)) {
+            refuse(EXDEV);
+        }
     }
     real_->renameNoReplace(source, target);
 }
 
 void FaultyFileSystem::copyExclusive(const QString& source, const QString& target) {
+    const bool half = step("copy", source + QStringLiteral(" → ") + target);
     ++copyCalls;
     copyThread = QThread::currentThread();
     using Stop = InterruptibleFileSystem::Stop;
-    const qint64 half = real_->fileSize(source) / 2;
+    const qint64 halfSize = real_->fileSize(source) / 2;
+    if (half) {
+        // Killed while writing: half the bytes under the copy's name, nothing cleaned up.
+        QFile in(source);
+        QFile out(target);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            throw std::runtime_error("test kill could not open its files");
+        }
+        out.write(in.read(halfSize));
+        out.close();
+        die();
+    }
     real_->stop = Stop::Never;
     switch (copyFault) {
         case CopyFault::None:
@@ -104,11 +228,11 @@ void FaultyFileSystem::copyExclusive(const QString& source, const QString& targe
             break;
         case CopyFault::FailsHalfway:
             real_->stop = Stop::Fail;
-            real_->budget = half;
+            real_->budget = halfSize;
             break;
         case CopyFault::DropsSecondHalf:
             real_->stop = Stop::Drop;
-            real_->budget = half;
+            real_->budget = halfSize;
             break;
         case CopyFault::ReportsSuccessShort: {
             QFile in(source);
@@ -117,7 +241,7 @@ void FaultyFileSystem::copyExclusive(const QString& source, const QString& targe
                 !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
                 throw std::runtime_error("test copier could not open its files");
             }
-            out.write(in.read(half));
+            out.write(in.read(halfSize));
             return;
         }
         case CopyFault::ReportsSuccessNothing:
@@ -129,24 +253,70 @@ void FaultyFileSystem::copyExclusive(const QString& source, const QString& targe
 }
 
 void FaultyFileSystem::removeFile(const QString& path) {
+    if (step("remove", path)) {
+        die();
+    }
     removed.append(path);
     if (deleteThrowsOther) {
         throw std::runtime_error("delete engine broke");
     }
     if (int& failures = deleteFailures[path]; failures > 0) {
         --failures;
-        throw platform::FileSystemError(
-            QStringLiteral("Cannot delete file (%1)").arg(reason(deleteErrno)), path);
+        throw filing::FileOperationError(QStringLiteral("ファイルを削除できません"), path,
+                                         reason(deleteErrno));
     }
     real_->removeFile(path);
 }
 
 void FaultyFileSystem::removeEmptyFolder(const QString& path) {
+    if (step("removeFolder", path)) {
+        die();
+    }
     real_->removeEmptyFolder(path);
 }
 
+void FaultyFileSystem::syncFolder(const QString& path) {
+    if (step("sync", path)) {
+        die();
+    }
+    if (const auto it = syncFailures.constFind(path); it != syncFailures.constEnd()) {
+        throw filing::FileOperationError(QStringLiteral("フォルダをディスクに書き出せません"), path,
+                                         reason(*it));
+    }
+    real_->syncFolder(path);
+}
+
 qint64 FaultyFileSystem::fileSize(const QString& path) const {
+    alive();
     return real_->fileSize(path);
+}
+
+QByteArray FaultyFileSystem::contentHash(const QString& path) const {
+    alive();
+    return real_->contentHash(path);
+}
+
+void FaultyFileSystem::writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (step("write", path)) {
+        QFile beside(path + QStringLiteral(".new"));
+        if (!beside.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            throw std::runtime_error("test kill could not write");
+        }
+        beside.write(bytes.left(bytes.size() / 2));
+        beside.close();
+        die();
+    }
+    real_->writeFileAtomically(path, bytes);
+}
+
+QByteArray FaultyFileSystem::readFile(const QString& path) const {
+    alive();
+    return real_->readFile(path);
+}
+
+QStringList FaultyFileSystem::folderEntries(const QString& path) const {
+    alive();
+    return real_->folderEntries(path);
 }
 
 }  // namespace quillory::test

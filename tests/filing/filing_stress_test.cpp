@@ -1,5 +1,6 @@
-// Files many receipts under colliding names while rename, copy and delete fail at random, and
-// checks that every receipt ends up whole somewhere and nothing that was there is replaced.
+// Files many receipts under colliding names while rename, copy and delete fail at random and
+// other files take names at the last moment, and checks that every receipt ends up whole
+// somewhere, nothing that was there is replaced and no temporary copy is left.
 #include "fake_platform.h"
 #include "faulty_file_system.h"
 #include "filing/month_folder.h"
@@ -10,6 +11,8 @@
 #include "test_files.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <iostream>
@@ -37,7 +40,7 @@ struct Plan {
     std::optional<int> renameErrno;
     CopyFault copyFault = CopyFault::None;
     int deleteFailures = 0;
-    bool intruder = false;    // a file appears at the chosen name before the move
+    bool intruder = false;    // a file takes the chosen name just before the move's rename
     bool checkFails = false;  // the name search's first check can't be answered
 };
 
@@ -73,7 +76,7 @@ Plan drawPlan(std::mt19937& random) {
 }
 
 Outcome predict(const Plan& plan) {
-    if (plan.checkFails || plan.intruder) {
+    if (plan.checkFails) {
         return Outcome::LeftAtSource;
     }
     if (!plan.renameErrno) {
@@ -101,8 +104,9 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
     const QString inbox = root.path() + QStringLiteral("/in");
     const QString month =
         monthFolderFor(root.path() + QStringLiteral("/save"), QStringLiteral("20240315")).path;
-    fs.makeFolders(inbox);
-    fs.makeFolders(month);
+    ASSERT_TRUE(QDir().mkpath(inbox));
+    ASSERT_TRUE(QDir().mkpath(month));
+    const QString records = moveRecordFolder(root.path() + QStringLiteral("/save"));
     const auto nameOf = [](int k) {
         return QStringLiteral("20240315_%1_店%2.pdf").arg(1000 + k).arg(k);
     };
@@ -149,23 +153,28 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
         fs.deleteFailures.clear();
         fs.deleteFailures[receipt.source] = plan.deleteFailures;
         fs.failingExistenceCheck = plan.checkFails ? std::optional(wanted) : std::nullopt;
-        try {
-            receipt.target = getUniqueFilePath(wanted, fs);
-        } catch (const platform::FileSystemError&) {
-            continue;
-        }
-        fs.failingExistenceCheck.reset();
+        fs.beforeRename = nullptr;
         if (plan.intruder) {
             const QByteArray intruder = "appeared meanwhile " + QByteArray::number(i);
-            writeBytes(receipt.target, intruder);
-            untouchable[receipt.target] = intruder;
+            fs.beforeRename = [&fs, &untouchable, intruder](const QString&, const QString& target) {
+                writeBytes(target, intruder);
+                untouchable[target] = intruder;
+                fs.beforeRename = nullptr;
+            };
         }
+        MoveRequest request;
+        request.source = receipt.source;
+        request.target = wanted;
+        request.recordFolder = records;
         try {
-            test::runAsync(safelyMoveFile(receipt.source, receipt.target, fs, clock));
+            receipt.target = test::runAsync(safelyMoveFile(request, fs, clock)).target;
             receipt.moveCompleted = true;
+        } catch (const SourceNotRemovedError& error) {
+            receipt.target = error.target();
         } catch (const std::exception&) {
             receipt.moveCompleted = false;
         }
+        fs.failingExistenceCheck.reset();
         if (receipt.expected == Outcome::MovedByCopy || receipt.expected == Outcome::LeftAtBoth) {
             expectedWaits += std::min(plan.deleteFailures, 4);
         }
@@ -183,7 +192,7 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
         SCOPED_TRACE(receipt.source.toStdString() + " -> " + receipt.target.toStdString());
         ++counts[receipt.expected];
         const bool leftAtSource = receipt.expected == Outcome::LeftAtSource;
-        EXPECT_EQ(receipt.moveCompleted, !leftAtSource);
+        EXPECT_EQ(receipt.moveCompleted, !leftAtSource && receipt.expected != Outcome::LeftAtBoth);
         if (leftAtSource || receipt.expected == Outcome::LeftAtBoth) {
             EXPECT_EQ(readBytes(receipt.source), receipt.bytes);
             expectedInInbox.insert(receipt.source);
@@ -217,9 +226,13 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
     EXPECT_EQ(clock.waits,
               std::vector<std::chrono::milliseconds>(static_cast<size_t>(expectedWaits), 200ms));
     const auto warnings = std::count_if(log.cbegin(), log.cend(), [](const QString& line) {
-        return line.startsWith(QStringLiteral("警告: コピーは完了したが元ファイルの削除に失敗"));
+        return line.startsWith(QStringLiteral("警告: 元ファイルを削除できないため移動は未完了"));
     });
     EXPECT_EQ(warnings, counts[Outcome::LeftAtBoth]);
+    // Only the moves left at both places keep their records, for the next start.
+    EXPECT_EQ(
+        fs.folderEntries(records).filter(QRegularExpression(QStringLiteral("\\.json$"))).size(),
+        counts[Outcome::LeftAtBoth]);
 
     std::cout << "filing stress (seed " << seed << "): " << kReceipts << " receipts, " << kNames
               << " names, " << untouchable.size() << " files that must not change\n"

@@ -1,5 +1,7 @@
-// The real file operations: existence, folders, rename without replacing, exclusive copy.
+// The real file operations: existence, folders, rename without replacing, exclusive copy,
+// hashes, the app's own atomic files, and their Japanese error texts.
 #include "filing/posix_file_system.h"
+#include "filing/file_errors.h"
 #include "platform/errors.h"
 #include "test_files.h"
 
@@ -76,37 +78,90 @@ TEST_F(PosixFileSystemTest, unanswerableExistence_throwsNamingThePath) {
         try {
             fs.fileExists(row.path);
             ADD_FAILURE() << "expected an error";
-        } catch (const platform::FileSystemError& error) {
+        } catch (const FileOperationError& error) {
             EXPECT_TRUE(
-                error.message().startsWith(QStringLiteral("Cannot check existence of file")))
+                error.message().startsWith(QStringLiteral("ファイルの有無を確かめられません: ") +
+                                           row.path + QStringLiteral(" (")))
                 << error.what();
-            EXPECT_TRUE(error.message().contains(row.path));
-            EXPECT_EQ(error.path(), row.path);
+            EXPECT_EQ(error.where(), row.path);
         }
         EXPECT_THROW(fs.folderExists(row.path), platform::FileSystemError);
     }
 }
 
-TEST_F(PosixFileSystemTest, makeFolders_createsParentsAndAcceptsExisting) {
-    const QString month = at(QStringLiteral("save/2024/03"));
-    fs.makeFolders(month);
-    EXPECT_TRUE(QFileInfo(month).isDir());
-    EXPECT_NO_THROW(fs.makeFolders(month));
-    writeBytes(month + QStringLiteral("/kept.pdf"), "kept");
-    fs.makeFolders(month);
-    EXPECT_EQ(readBytes(month + QStringLiteral("/kept.pdf")), QByteArray("kept"));
+TEST_F(PosixFileSystemTest, makeFolder_makesOneFolderNeverItsParents) {
+    const QString year = at(QStringLiteral("save/2024"));
+    // The save folder is missing: nothing is made, not even the save folder.
+    try {
+        fs.makeFolder(year);
+        FAIL() << "expected an error";
+    } catch (const FileOperationError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("フォルダを作成できません: ") + year +
+                                       QStringLiteral(" (") +
+                                       QString::fromLocal8Bit(std::strerror(ENOENT)) + u')');
+    }
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("save"))));
+
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("save"))));
+    EXPECT_TRUE(fs.makeFolder(year));
+    EXPECT_TRUE(QFileInfo(year).isDir());
+    writeBytes(year + QStringLiteral("/kept.pdf"), "kept");
+    EXPECT_FALSE(fs.makeFolder(year));
+    EXPECT_EQ(readBytes(year + QStringLiteral("/kept.pdf")), QByteArray("kept"));
 }
 
-TEST_F(PosixFileSystemTest, makeFoldersThroughAFile_throwsNamingThePath) {
+TEST_F(PosixFileSystemTest, makeFolderWhereAFileIs_throwsNamingThePath) {
     writeBytes(at(QStringLiteral("2024")), "a file, not a folder");
-    const QString month = at(QStringLiteral("2024/03"));
-    try {
-        fs.makeFolders(month);
-        FAIL() << "expected an error";
-    } catch (const platform::FileSystemError& error) {
-        EXPECT_EQ(error.path(), month);
+    for (const QString& path : {at(QStringLiteral("2024")), at(QStringLiteral("2024/03"))}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            fs.makeFolder(path);
+            ADD_FAILURE() << "expected an error";
+        } catch (const FileOperationError& error) {
+            EXPECT_EQ(error.where(), path);
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("フォルダを作成できません: ")));
+        }
     }
     EXPECT_EQ(readBytes(at(QStringLiteral("2024"))), QByteArray("a file, not a folder"));
+}
+
+TEST_F(PosixFileSystemTest, entryKind_tellsLinksFromWhatTheyPointTo) {
+    writeBytes(at(QStringLiteral("file.pdf")), "x");
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("folder"))));
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("file.pdf")), at(QStringLiteral("link.pdf"))));
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("none.pdf")), at(QStringLiteral("dangling.pdf"))));
+    struct Row {
+        const char* name;
+        EntryKind expected;
+    };
+    const Row rows[] = {{"file.pdf", EntryKind::File}, {"folder", EntryKind::Folder},
+                        {"link.pdf", EntryKind::Link}, {"dangling.pdf", EntryKind::Link},
+                        {"none.pdf", EntryKind::None}, {"file.pdf/below", EntryKind::None}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fs.entryKind(at(QString::fromUtf8(row.name))), row.expected);
+    }
+}
+
+TEST_F(PosixFileSystemTest, hashesAndAtomicFiles_readBackWhatWasWritten) {
+    writeBytes(at(QStringLiteral("a.pdf")), "abc");
+    EXPECT_EQ(fs.contentHash(at(QStringLiteral("a.pdf"))).toHex(),
+              QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_THROW(fs.contentHash(at(QStringLiteral("none.pdf"))), FileOperationError);
+
+    const QString record = at(QStringLiteral("record.json"));
+    fs.writeFileAtomically(record, "first");
+    fs.writeFileAtomically(record, "second, longer");
+    EXPECT_EQ(fs.readFile(record), QByteArray("second, longer"));
+    // A leftover of a write cut short beside it is simply overwritten.
+    writeBytes(record + QStringLiteral(".new"), "half");
+    fs.writeFileAtomically(record, "third");
+    EXPECT_EQ(fs.readFile(record), QByteArray("third"));
+    EXPECT_EQ(fs.folderEntries(dir.path()),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("record.json")}));
+    EXPECT_TRUE(fs.folderEntries(at(QStringLiteral("none"))).isEmpty());
+    EXPECT_NO_THROW(fs.syncFolder(dir.path()));
+    EXPECT_THROW(fs.syncFolder(at(QStringLiteral("none"))), FileOperationError);
 }
 
 TEST_F(PosixFileSystemTest, renameNoReplace_movesToAFreeName) {
@@ -125,10 +180,9 @@ TEST_F(PosixFileSystemTest, renameNoReplace_refusesAnythingAtTheTarget) {
         try {
             fs.renameNoReplace(at(QStringLiteral("a.pdf")), at(name));
             ADD_FAILURE() << "expected a refusal";
-        } catch (const platform::FileSystemError& error) {
-            EXPECT_TRUE(error.message().contains(QString::fromLocal8Bit(std::strerror(EEXIST))))
-                << error.what();
-            EXPECT_EQ(error.path(), at(QStringLiteral("a.pdf")));
+        } catch (const NameTakenError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("同じ名前のファイルがあります: ") + at(name));
+            EXPECT_EQ(error.where(), at(name));
         }
     }
     EXPECT_EQ(readBytes(at(QStringLiteral("a.pdf"))), QByteArray("receipt"));
@@ -137,8 +191,17 @@ TEST_F(PosixFileSystemTest, renameNoReplace_refusesAnythingAtTheTarget) {
 }
 
 TEST_F(PosixFileSystemTest, renameOfMissingSource_throws) {
-    EXPECT_THROW(fs.renameNoReplace(at(QStringLiteral("none.pdf")), at(QStringLiteral("b.pdf"))),
-                 platform::FileSystemError);
+    try {
+        fs.renameNoReplace(at(QStringLiteral("none.pdf")), at(QStringLiteral("b.pdf")));
+        FAIL() << "expected an error";
+    } catch (const NameTakenError&) {
+        FAIL() << "not a taken name";
+    } catch (const FileOperationError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("ファイルを移動できません: ") +
+                                       at(QStringLiteral("none.pdf")) + QStringLiteral(" → ") +
+                                       at(QStringLiteral("b.pdf")) + QStringLiteral(" (") +
+                                       QString::fromLocal8Bit(std::strerror(ENOENT)) + u')');
+    }
     EXPECT_FALSE(QFile::exists(at(QStringLiteral("b.pdf"))));
 }
 
@@ -167,8 +230,8 @@ TEST_F(PosixFileSystemTest, copyExclusive_refusesAnExistingTargetAndLeavesIt) {
     try {
         fs.copyExclusive(at(QStringLiteral("in.pdf")), at(QStringLiteral("taken.pdf")));
         FAIL() << "expected a refusal";
-    } catch (const platform::FileSystemError& error) {
-        EXPECT_EQ(error.path(), at(QStringLiteral("taken.pdf")));
+    } catch (const NameTakenError& error) {
+        EXPECT_EQ(error.where(), at(QStringLiteral("taken.pdf")));
     }
     EXPECT_EQ(readBytes(at(QStringLiteral("taken.pdf"))), QByteArray("older receipt"));
     EXPECT_EQ(readBytes(at(QStringLiteral("in.pdf"))), QByteArray("new receipt"));
@@ -182,8 +245,8 @@ TEST_F(PosixFileSystemTest, copyExclusiveOfNoRegularFile_createsNothing) {
         try {
             fs.copyExclusive(source, at(QStringLiteral("out.pdf")));
             ADD_FAILURE() << "expected an error";
-        } catch (const platform::FileSystemError& error) {
-            EXPECT_EQ(error.path(), source);
+        } catch (const FileOperationError& error) {
+            EXPECT_EQ(error.where(), source);
         }
         EXPECT_FALSE(fs.fileExists(at(QStringLiteral("out.pdf"))));
     }
@@ -225,10 +288,15 @@ TEST_F(PosixFileSystemTest, copyStoppingMidway_removesWhatItCreatedAndThrows) {
         QString expectedStart;
     };
     const Row rows[] = {
-        {"first write fails", 0, false, QStringLiteral("Cannot write copy")},
-        {"fails after half", 300 * 1024, false, QStringLiteral("Cannot write copy")},
+        {"first write fails", 0, false,
+         QStringLiteral("コピーを書き込めません: ") + at(QStringLiteral("out.pdf")) +
+             QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EIO)) + u')'},
+        {"fails after half", 300 * 1024, false,
+         QStringLiteral("コピーを書き込めません: ") + at(QStringLiteral("out.pdf")) +
+             QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(EIO)) + u')'},
         {"claims to write the second half", 300 * 1024, true,
-         QStringLiteral("Copy does not match the source's size (307200 of 614400 bytes)")},
+         QStringLiteral("コピーの大きさが元と一致しません: ") + at(QStringLiteral("out.pdf")) +
+             QStringLiteral(" (307200 / 614400 バイト)")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -236,9 +304,9 @@ TEST_F(PosixFileSystemTest, copyStoppingMidway_removesWhatItCreatedAndThrows) {
         try {
             stopping.copyExclusive(at(QStringLiteral("in.pdf")), at(QStringLiteral("out.pdf")));
             ADD_FAILURE() << "expected an error";
-        } catch (const platform::FileSystemError& error) {
-            EXPECT_TRUE(error.message().startsWith(row.expectedStart)) << error.what();
-            EXPECT_EQ(error.path(), at(QStringLiteral("out.pdf")));
+        } catch (const FileOperationError& error) {
+            EXPECT_EQ(error.message(), row.expectedStart) << error.what();
+            EXPECT_EQ(error.where(), at(QStringLiteral("out.pdf")));
         }
         EXPECT_FALSE(fs.fileExists(at(QStringLiteral("out.pdf"))));
         EXPECT_EQ(readBytes(at(QStringLiteral("in.pdf"))), bytes);
@@ -321,9 +389,10 @@ TEST_F(PosixFileSystemTest, removeAndSize_actOnFilesAndRefuseMissingOnes) {
     try {
         fs.removeFile(at(QStringLiteral("a.pdf")));
         FAIL() << "expected an error";
-    } catch (const platform::FileSystemError& error) {
-        EXPECT_EQ(error.path(), at(QStringLiteral("a.pdf")));
-        EXPECT_TRUE(error.message().contains(QString::fromLocal8Bit(std::strerror(ENOENT))));
+    } catch (const FileOperationError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("ファイルを削除できません: ") +
+                                       at(QStringLiteral("a.pdf")) + QStringLiteral(" (") +
+                                       QString::fromLocal8Bit(std::strerror(ENOENT)) + u')');
     }
     EXPECT_THROW(fs.fileSize(at(QStringLiteral("a.pdf"))), platform::FileSystemError);
 }

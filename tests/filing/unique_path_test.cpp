@@ -1,6 +1,7 @@
 // Free names in a folder: the wanted name, or the lowest free numbered variant.
 #include "filing/unique_path.h"
 #include "faulty_file_system.h"
+#include "filing/file_errors.h"
 #include "filing/posix_file_system.h"
 #include "platform/errors.h"
 #include "test_files.h"
@@ -144,11 +145,11 @@ TEST_F(UniquePathTest, unanswerableCheck_failsAtOnceWithThatError) {
         try {
             getUniqueFilePath(at(QStringLiteral("receipt.pdf")), faulty);
             ADD_FAILURE() << "expected the check's error";
-        } catch (const platform::FileSystemError& error) {
-            EXPECT_TRUE(
-                error.message().startsWith(QStringLiteral("Cannot check existence of file")))
-                << error.what();
-            EXPECT_EQ(error.path(), row.failing);
+        } catch (const FileOperationError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("ファイルの有無を確かめられません: ") +
+                                           row.failing + QStringLiteral(" (") +
+                                           QString::fromLocal8Bit(std::strerror(EIO)) + u')');
+            EXPECT_EQ(error.where(), row.failing);
         }
         EXPECT_EQ(faulty.existenceChecks, row.expected);
     }
@@ -163,11 +164,11 @@ TEST_F(UniquePathTest, numberedNameTooLongForTheSystem_realCheckErrorNamesThePat
     try {
         getUniqueFilePath(at(longest), fs);
         FAIL() << "expected the check's error";
-    } catch (const platform::FileSystemError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot check existence of file")))
-            << error.what();
-        EXPECT_TRUE(error.message().contains(numbered)) << error.what();
-        EXPECT_EQ(error.path(), numbered);
+    } catch (const FileOperationError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("ファイルの有無を確かめられません: ") + numbered +
+                                       QStringLiteral(" (") +
+                                       QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + u')');
+        EXPECT_EQ(error.where(), numbered);
     }
 }
 

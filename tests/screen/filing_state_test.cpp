@@ -1,9 +1,13 @@
-// The receipt screen's side of filing: the save-folder prompts, confirming a receipt read into
-// the draft (detaching it, refusals, the success bar, the two seconds on view, the vendor
-// count) and the bars of showing folders. The filing itself is the filing service's; here it
-// runs for real on temporary folders, with the platform services faked.
+// The receipt screen's side of filing: the save-folder prompts and its check at start, the
+// moves a kill cut short reported at start, confirming a receipt read into the draft (detached
+// once filed, kept with a lasting error bar on every failure, an unfinished filing's actions,
+// the success bar, the two seconds on view, the vendor count) and the bars of showing folders. The
+// filing itself is the filing service's; here it runs for real on temporary folders, with the
+// platform services faked.
 #include "fake_platform.h"
 #include "fake_receipt_ui.h"
+#include "filing/file_errors.h"
+#include "filing/move_record.h"
 #include "filing/posix_file_system.h"
 #include "log_capture.h"
 #include "pdf_fixtures.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace quillory::screen {
@@ -231,6 +236,74 @@ TEST_F(ConfirmState, noSaveFolder_asksForOneAndKeepsTheReceiptUntilItIsFiled) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(ConfirmState, saveFolderGone_refusedWithChangeActionNothingCreatedReceiptKept) {
+    const QString source = readReceipt(QStringLiteral("in.pdf"));
+    state.typeMemo(QStringLiteral("切手代"), 3);
+    const QString gone = saveDir.path();
+    ASSERT_TRUE(saveDir.remove());
+    ui.messages.clear();
+    runAsync(state.confirmAndFile());
+    ASSERT_FALSE(ui.messages.empty());
+    const ui::MessageBar bar = ui.messages.back();
+    EXPECT_EQ(bar.text, QStringLiteral("保存先フォルダが見つかりません: ") + gone);
+    EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Error);
+    EXPECT_FALSE(bar.duration.has_value());
+    EXPECT_FALSE(QFileInfo::exists(gone)) << "the save folder was made again";
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(state.currentFilePath(), source);
+    EXPECT_EQ(state.draft().memoField().text(), QStringLiteral("切手代"));
+    EXPECT_TRUE(state.vendorHistory().empty());
+    // "変更" is the change-folder flow.
+    ASSERT_EQ(bar.actionLabel, QStringLiteral("変更"));
+    ui.changeAnswer = false;
+    bar.action();
+    ASSERT_TRUE(test::waitUntil([&] { return ui.changeDialogs == 1; }));
+}
+
+TEST_F(SaveFolderState, startWithTheSaveFolderMissing_saysSoAndOffersAChange) {
+    QTemporaryDir parent;
+    const QString missing = parent.filePath(QStringLiteral("領収書"));
+    fakes.preferences->values[QStringLiteral("save_directory")] = missing;
+    runAsync(state.restoreSaveFolder());
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text,
+              QStringLiteral("保存先フォルダが見つかりません: ") + missing);
+    EXPECT_EQ(ui.messages.back().actionLabel, QStringLiteral("変更"));
+    EXPECT_FALSE(ui.messages.back().duration.has_value());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(SaveFolderState, startAfterAKilledFiling_finishesItAndSaysSo) {
+    QTemporaryDir save;
+    QTemporaryDir inbox;
+    // A filing killed after its rename: the file is in place, the source and the record stay.
+    const QString source = inbox.filePath(QStringLiteral("in.pdf"));
+    const QString target = save.filePath(QStringLiteral("2024/03/20240315_1100_Amazon.pdf"));
+    test::writeFileBytes(source, "%PDF-1.4 killed");
+    QDir().mkpath(save.filePath(QStringLiteral("2024/03")));
+    ASSERT_TRUE(QFile::copy(source, target));
+    filing::PosixFileSystem fs;
+    filing::MoveRecord record;
+    record.source = source;
+    record.target = target;
+    record.temporary = save.filePath(QStringLiteral("2024/03/.quillory-1.part"));
+    record.size = 15;
+    record.sha256 = fs.contentHash(source);
+    const QString records = filing::moveRecordFolder(save.path());
+    filing::makeMoveRecordFolder(fs, records);
+    filing::writeMoveRecord(fs, records + QStringLiteral("/1.json"), record);
+
+    fakes.preferences->values[QStringLiteral("save_directory")] = save.path();
+    runAsync(state.restoreSaveFolder());
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text,
+              QStringLiteral("中断されていた保存を完了しました: ") + target);
+    EXPECT_FALSE(ui.messages.back().duration.has_value());
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(fs.folderEntries(records).isEmpty());
+}
+
 TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays) {
     struct Row {
         const char* name;
@@ -285,9 +358,10 @@ TEST_F(ConfirmState, receiptTakenInWhileFiling_neitherSteersTheFilingNorIsReset)
     fakes.preferences->values[QStringLiteral("save_directory_bookmark")] =
         QStringLiteral("bm:") + saveDir.path();
     runAsync(state.restoreSaveFolder());
-    readReceipt(QStringLiteral("first.pdf"));
+    const QString first = readReceipt(QStringLiteral("first.pdf"));
     auto filing = state.confirmAndFile();
-    ASSERT_TRUE(state.currentFilePath().isEmpty());
+    // Not detached before its file is in place.
+    ASSERT_EQ(state.currentFilePath(), first);
 
     // Meanwhile the next receipt is read into the form.
     const QString second =
@@ -309,16 +383,148 @@ TEST_F(ConfirmState, receiptTakenInWhileFiling_neitherSteersTheFilingNorIsReset)
     EXPECT_EQ(state.draft().date(), QStringLiteral("20250601"));
 }
 
-TEST_F(ConfirmState, moveFailure_keepsFieldsAndCountsNothing) {
+TEST_F(ConfirmState, moveFailure_keepsTheReceiptAndFieldsWithALastingErrorAndCountsNothing) {
     const QString source = readReceipt(QStringLiteral("vanishing.pdf"));
+    state.typeMemo(QStringLiteral("切手代"), 3);
     QFile::remove(source);
     runAsync(state.confirmAndFile());
-    EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("リネーム失敗: ")));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("リネーム失敗: ファイルが見つかりません: ") + source);
+    EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
+    EXPECT_FALSE(ui.messages.back().duration.has_value());
+    EXPECT_EQ(state.currentFilePath(), source);
     EXPECT_EQ(state.draft().amount(), QStringLiteral("1100"));
     EXPECT_TRUE(state.vendorHistory().empty());
     test::pump(std::chrono::milliseconds(20));
     EXPECT_TRUE(fakes.clock->waits.empty());
     EXPECT_EQ(state.draft().amount(), QStringLiteral("1100"));
+    EXPECT_EQ(state.draft().memoField().text(), QStringLiteral("切手代"));
+    EXPECT_TRUE(filedFiles().isEmpty());
+}
+
+TEST_F(ConfirmState, undoWithTheSaveFolderGone_keepsTheFilingWithALastingErrorAndChange) {
+    readReceipt(QStringLiteral("in.pdf"));
+    runAsync(state.confirmAndFile());
+    ASSERT_EQ(filedFiles().size(), 1);
+    ASSERT_TRUE(state.canUndo());
+    // The drive holding the save folder goes away.
+    const QString moved = saveDir.path() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(saveDir.path(), moved));
+    runAsync(state.undoLastFiling());
+    const ui::MessageBar bar = ui.messages.back();
+    EXPECT_EQ(bar.text, QStringLiteral("元に戻せませんでした: 保存先フォルダが見つかりません: ") +
+                            saveDir.path());
+    EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Error);
+    EXPECT_FALSE(bar.duration.has_value());
+    EXPECT_EQ(bar.actionLabel, QStringLiteral("変更"));
+    EXPECT_TRUE(state.canUndo());
+    EXPECT_FALSE(QFileInfo::exists(saveDir.path()));
+    ASSERT_TRUE(QDir().rename(moved, saveDir.path()));
+}
+
+// The receipt lies on "another file system" whose files can't be deleted.
+class StuckSourceFileSystem : public filing::PosixFileSystem {
+public:
+    QString stuck;
+    int removals = 0;
+    void renameNoReplace(const QString& source, const QString& target) override {
+        if (source == stuck) {
+            throw filing::FileOperationError(QStringLiteral("ファイルを移動できません"), source,
+                                             QStringLiteral("Invalid cross-device link"));
+        }
+        PosixFileSystem::renameNoReplace(source, target);
+    }
+    void removeFile(const QString& path) override {
+        if (path == stuck && removals > 0) {
+            --removals;
+            throw filing::FileOperationError(QStringLiteral("ファイルを削除できません"), path,
+                                             QStringLiteral("Device or resource busy"));
+        }
+        PosixFileSystem::removeFile(path);
+    }
+};
+
+class UnfinishedState : public ConfirmState {
+protected:
+    void SetUp() override {
+        SaveFolderState::SetUp();
+        ASSERT_TRUE(saveDir.isValid());
+        ASSERT_TRUE(inbox.isValid());
+        stuckState.setUi(&ui);
+        fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
+        runAsync(stuckState.restoreSaveFolder());
+    }
+    QString readStuckReceipt() {
+        const QString path = inbox.filePath(QStringLiteral("stuck.pdf"));
+        test::writeTextPdf(path, {QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")});
+        runAsync(stuckState.takeIn(path));
+        stuck->stuck = path;
+        stuck->removals = 5;
+        return path;
+    }
+    std::shared_ptr<StuckSourceFileSystem> stuck = std::make_shared<StuckSourceFileSystem>();
+    ReceiptScreenState stuckState{fakes.platform, stuck};
+    const QString filedName = QStringLiteral("2024/03/20240315_1100_Amazon.pdf");
+};
+
+TEST_F(UnfinishedState, sourceThatCannotBeRemoved_neverSuccessButBothPlacesAndTwoActions) {
+    const QString source = readStuckReceipt();
+    runAsync(stuckState.confirmAndFile());
+    ASSERT_FALSE(ui.messages.empty());
+    const ui::MessageBar bar = ui.messages.back();
+    EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Error);
+    EXPECT_FALSE(bar.duration.has_value());
+    EXPECT_EQ(bar.text,
+              QStringLiteral("保存を完了できませんでした。元のファイルを削除できないため、"
+                             "同じファイルが 2 か所にあります: ") +
+                  source + QStringLiteral(" と ") + saveDir.filePath(filedName) +
+                  QStringLiteral(" (ファイルを削除できません: ") + source +
+                  QStringLiteral(" (Device or resource busy))"));
+    EXPECT_EQ(bar.actionLabel, QStringLiteral("保存先のコピーを削除"));
+    EXPECT_EQ(bar.secondActionLabel, QStringLiteral("再試行"));
+    for (const ui::MessageBar& shown : ui.messages) {
+        EXPECT_NE(shown.kind, ui::MessageBar::Kind::Success);
+    }
+    EXPECT_FALSE(stuckState.canUndo());
+    EXPECT_EQ(stuckState.currentFilePath(), source);
+    EXPECT_TRUE(stuckState.vendorHistory().empty());
+
+    // Withdrawn: the filed copy and the folders it needed go; the receipt stays on screen.
+    bar.action();
+    ASSERT_TRUE(test::waitUntil([&] { return ui.messages.back().text != bar.text; }));
+    EXPECT_EQ(
+        ui.lastText(),
+        QStringLiteral("保存先のコピーを削除しました。元のファイルはそのままです: ") + source);
+    EXPECT_TRUE(filedFiles().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(saveDir.filePath(QStringLiteral("2024"))));
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(stuckState.currentFilePath(), source);
+}
+
+TEST_F(UnfinishedState, retryThatRemovesTheSource_completesTheFilingOnce) {
+    const QString source = readStuckReceipt();
+    runAsync(stuckState.confirmAndFile());
+    const ui::MessageBar bar = ui.messages.back();
+    ASSERT_EQ(bar.secondActionLabel, QStringLiteral("再試行"));
+    bar.secondAction();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return ui.messages.back().kind == ui::MessageBar::Kind::Success; }));
+    EXPECT_EQ(ui.lastText(), QStringLiteral("20240315_1100_Amazon.pdf として保存しました!"));
+    EXPECT_EQ(filedFiles(), QStringList{filedName});
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_TRUE(stuckState.currentFilePath().isEmpty());
+    ASSERT_EQ(stuckState.vendorHistory().size(), 1u);
+    EXPECT_EQ(stuckState.vendorHistory()[0].second.count, 1);
+    EXPECT_TRUE(stuckState.canUndo());
+}
+
+TEST_F(UnfinishedState, confirmingTheSameReceiptAgain_finishesInsteadOfFilingASecondCopy) {
+    const QString source = readStuckReceipt();
+    runAsync(stuckState.confirmAndFile());
+    ASSERT_EQ(stuckState.currentFilePath(), source);
+    runAsync(stuckState.confirmAndFile());
+    EXPECT_EQ(filedFiles(), QStringList{filedName});
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Success);
 }
 
 TEST_F(ConfirmState, showingFolders_reportsFailuresInPlainBars) {

@@ -252,7 +252,7 @@ TEST_F(IntakeState, resetState_returnsToWaitingAndKeepsPreviewFlag) {
     EXPECT_TRUE(state.preview().isWanted());
 }
 
-TEST_F(IntakeState, errors_areRedBarsOfFourSeconds) {
+TEST_F(IntakeState, filingErrors_areRedBarsThatStayUntilDismissed) {
     fakes.preferences->values[QStringLiteral("save_directory")] = QStringLiteral("/srv/領収書");
     runAsync(state.restoreSaveFolder());
     readSample();
@@ -262,7 +262,7 @@ TEST_F(IntakeState, errors_areRedBarsOfFourSeconds) {
     EXPECT_EQ(ui.messages[0].kind, ui::MessageBar::Kind::Error);
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("リネーム失敗: ")))
         << ui.messages[0].text.toStdString();
-    EXPECT_EQ(ui.messages[0].duration, std::chrono::milliseconds(4000));
+    EXPECT_EQ(ui.messages[0].duration, std::nullopt);
 }
 
 TEST_F(IntakeState, version_isLoadedFromPackageInfo) {

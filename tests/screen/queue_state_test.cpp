@@ -185,9 +185,9 @@ TEST_F(Batch, undo_toAHistoryOfNone_removesTheEntryTheFolderAndWhatWasLearned) {
     EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("vendor_history")),
               QStringLiteral("{}"));
     EXPECT_EQ(fakes.preferences->values.value(learnedVendorsKey()), QStringLiteral("{}"));
-    // The month folder it made is gone; the year folder was not asked about and stays.
+    // The month and year folders its filing made are gone, being empty again.
     EXPECT_FALSE(QDir(saveDir.filePath(QStringLiteral("2025/06"))).exists());
-    EXPECT_TRUE(QDir(saveDir.filePath(QStringLiteral("2025"))).exists());
+    EXPECT_FALSE(QDir(saveDir.filePath(QStringLiteral("2025"))).exists());
 }
 
 TEST_F(Batch, undo_whenTheOldPlaceIsTaken_overwritesNothingAndKeepsTheFiling) {
