@@ -14,6 +14,7 @@
 #include "screen/receipt_screen_state.h"
 #include "screen/search_screen.h"
 #include "screen/search_screen_state.h"
+#include "screen/unseen_key_guard.h"
 #include "ui/message_bar_host.h"
 #include "ui/prompt_dialog.h"
 
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -195,9 +197,58 @@ TEST_F(DuplicateConfirmTest, sameKeysOtherBytes_askSofterAndEscapeStops) {
 
     question = confirmAndWaitForTheQuestion();
     ASSERT_NE(question, nullptr);
-    // Here filing is what the question leans to: Return files.
+    // Stopping is the default here too: Return, once the question has settled, stops.
+    EXPECT_TRUE(buttonOf(*question, QStringLiteral("やめる"))->isDefault());
+    EXPECT_FALSE(buttonOf(*question, QStringLiteral("それでも保存する"))->isDefault());
+    auto* guard = question->findChild<UnseenKeyGuard*>();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return guard->isSettled(); }));
     QTest::keyClick(question, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
+    test::pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(filed(), QStringList{kFiled});
+    EXPECT_EQ(state().currentFilePath(), source);
+}
+
+TEST_F(DuplicateConfirmTest, keysBeforeTheQuestionSettlesAndHeldKeys_neverAnswerIt) {
+    receipt(saveDir.filePath(kFiled), QStringLiteral("the filed one"));
+    const QString source = receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("F"));
+    pick(source);
+    ui::PromptDialog* question = confirmAndWaitForTheQuestion();
+    ASSERT_NE(question, nullptr);
+    auto* guard = question->findChild<UnseenKeyGuard*>();
+    ASSERT_NE(guard, nullptr);
+    // A fast Ctrl+Enter and Return meant for the form, reaching the dialog and each button
+    // before the question could be read.
+    ASSERT_FALSE(guard->isSettled());
+    QList<QWidget*> targets{question};
+    for (QPushButton* button : question->findChildren<QPushButton*>()) {
+        targets << button;
+    }
+    for (QWidget* target : targets) {
+        QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_Enter, Qt::ControlModifier);
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Space);
+    }
+    ASSERT_TRUE(waitUntil([&] { return guard->isSettled(); }));
+    EXPECT_EQ(shownQuestion(), question);
+    // A held key keeps repeating after it has settled: still no answer.
+    for (QWidget* target : targets) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(), true);
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, QString(), true);
+            QApplication::sendEvent(target, &release);
+        }
+    }
+    test::pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(shownQuestion(), question);
+    EXPECT_EQ(filed(), QStringList{kFiled});
+    // Only a deliberate click files it.
+    QTest::mouseClick(buttonOf(*question, QStringLiteral("それでも保存する")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kSecond)); }));
+    EXPECT_FALSE(QFile::exists(source));
 }
 
 TEST_F(DuplicateConfirmTest, nothingLikeItFiled_filesWithoutAsking) {
