@@ -185,4 +185,42 @@ void StoredVendorHistory::takeBack(const VendorUse& use) {
     }
 }
 
+namespace {
+
+std::optional<StoredVendorHistory> storedHistoryOf(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty()) {
+        return StoredVendorHistory();
+    }
+    return StoredVendorHistory::parse(*text);
+}
+
+}  // namespace
+
+StoredHistoryChange withVendorUse(const std::optional<QString>& stored, const QString& name,
+                                  const platform::LocalDateTime& now) {
+    StoredHistoryChange change;
+    std::optional<StoredVendorHistory> history = storedHistoryOf(stored);
+    if (!history) {
+        history.emplace();
+        change.unreadable = true;
+    }
+    change.use = history->recordUse(name, now);
+    if (change.use) {
+        change.history = std::move(history);
+    } else {
+        change.unreadable = false;
+    }
+    return change;
+}
+
+StoredHistoryChange withoutVendorUse(const std::optional<QString>& stored, const VendorUse& use) {
+    StoredHistoryChange change;
+    std::optional<StoredVendorHistory> history = storedHistoryOf(stored);
+    if (history) {
+        history->takeBack(use);
+        change.history = std::move(history);
+    }
+    return change;
+}
+
 }  // namespace quillory::reading

@@ -76,4 +76,21 @@ private:
     nlohmann::ordered_json members_;
 };
 
+// What one update of the stored history does to the text read under the store's lock.
+struct StoredHistoryChange {
+    // The history to write; nullopt leaves the stored text as it is.
+    std::optional<StoredVendorHistory> history;
+    // The use counted, for taking it back.
+    std::optional<VendorUse> use;
+    // The stored text can't be read at all: it is to be kept aside before `history` replaces it.
+    bool unreadable = false;
+};
+
+// `stored` (nullopt or blank: an empty history) with one more use of `name` at `now`; a text
+// that can't be read at all is replaced by a new history of this use.
+StoredHistoryChange withVendorUse(const std::optional<QString>& stored, const QString& name,
+                                  const platform::LocalDateTime& now);
+// `stored` with `use` taken back; nothing to write when it can't be read.
+StoredHistoryChange withoutVendorUse(const std::optional<QString>& stored, const VendorUse& use);
+
 }  // namespace quillory::reading

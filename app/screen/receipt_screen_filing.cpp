@@ -148,14 +148,13 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     // beside the success, never in its place.
     LastFiling done{*filed, vendor, {}, {}};
     QStringList notes;
-    try {
-        done.counted = co_await countVendorUse(vendor);
-    } catch (const std::exception& error) {
-        notes << QStringLiteral("ただし取引先の履歴を保存できませんでした: ") +
-                     platform::errorText(error);
-    }
+    done.counted = co_await countVendorUse(vendor);
     if (!self) {
         co_return;
+    }
+    if (!done.counted.failure.isEmpty()) {
+        notes << QStringLiteral("ただし取引先の履歴を保存できませんでした: ") +
+                     done.counted.failure;
     }
     if (done.counted.keptAside) {
         notes << QStringLiteral(

@@ -1,5 +1,7 @@
 // The vendor history: loaded at start, counted after each filing and taken back by an undo,
 // each time in memory and, entry by entry under the store's lock, in the preferences.
+#include "platform/errors.h"
+#include "platform/log.h"
 #include "receipt_screen_state.h"
 
 namespace quillory::screen {
@@ -8,13 +10,14 @@ namespace {
 
 const QString kHistoryKey = QStringLiteral("vendor_history");
 
-// The stored history of a stored text; an absent or blank value is an empty history, and
-// nullopt means the text can't be read at all.
-std::optional<reading::StoredVendorHistory> storedHistoryOf(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty()) {
-        return reading::StoredVendorHistory();
+// The preferences' side of a change of the stored history.
+platform::PreferenceChange preferenceChange(const reading::StoredHistoryChange& change) {
+    platform::PreferenceChange result;
+    result.keepOldAside = change.unreadable;
+    if (change.history) {
+        result.value = change.history->text();
     }
-    return reading::StoredVendorHistory::parse(*text);
+    return result;
 }
 
 }  // namespace
@@ -32,7 +35,9 @@ QCoro::Task<void> ReceiptScreenState::loadVendorHistory() {
     }
     // A value that can't be read leaves the history empty for use; the next count keeps a copy
     // of it aside before it starts a new one. Members that can't be read are only skipped.
-    std::optional<reading::StoredVendorHistory> history = storedHistoryOf(stored);
+    std::optional<reading::StoredVendorHistory> history =
+        stored->trimmed().isEmpty() ? reading::StoredVendorHistory()
+                                    : reading::StoredVendorHistory::parse(*stored);
     if (!history) {
         co_return;
     }
@@ -48,7 +53,10 @@ void ReceiptScreenState::countVendor(const QString& vendor) {
 }
 
 QCoro::Task<void> ReceiptScreenState::countVendorAndForget(QString vendor) {
-    co_await countVendorUse(vendor);
+    const VendorCount counted = co_await countVendorUse(vendor);
+    if (!counted.failure.isEmpty()) {
+        platform::logLine(QStringLiteral("取引先の履歴の保存エラー: ") + counted.failure);
+    }
 }
 
 QCoro::Task<ReceiptScreenState::VendorCount> ReceiptScreenState::countVendorUse(QString vendor) {
@@ -62,31 +70,23 @@ QCoro::Task<ReceiptScreenState::VendorCount> ReceiptScreenState::countVendorUse(
     vendorHistory_ = storedHistory_.readable();
     Q_EMIT changed();
 
-    std::optional<reading::StoredVendorHistory> written;
-    std::optional<reading::VendorUse> storedUse;
+    reading::StoredHistoryChange made;
     const platform::Preferences::Change change = [&](const std::optional<QString>& text) {
-        platform::PreferenceChange result;
-        std::optional<reading::StoredVendorHistory> history = storedHistoryOf(text);
-        if (!history) {
-            result.keepOldAside = true;
-            history.emplace();
-        }
-        storedUse = history->recordUse(vendor, now);
-        if (storedUse) {
-            result.value = history->text();
-            written = std::move(history);
-        } else {
-            result.keepOldAside = false;
-        }
-        return result;
+        made = reading::withVendorUse(text, vendor, now);
+        return preferenceChange(made);
     };
     // Only services from here on: they outlive the state.
     platform::Preferences& preferences = *platform_.preferences;
-    counted.keptAside = co_await preferences.update(kHistoryKey, change);
-    counted.stored = storedUse;
+    try {
+        counted.keptAside = co_await preferences.update(kHistoryKey, change);
+    } catch (const std::exception& error) {
+        counted.failure = platform::errorText(error);
+        co_return counted;
+    }
+    counted.stored = made.use;
     // The state may have closed meanwhile; what was written stays written.
-    if (self && written) {
-        storedHistory_ = std::move(*written);
+    if (self && made.history) {
+        storedHistory_ = std::move(*made.history);
         vendorHistory_ = storedHistory_.readable();
         Q_EMIT changed();
     }
@@ -104,21 +104,15 @@ QCoro::Task<void> ReceiptScreenState::takeBackVendorUse(VendorCount counted) {
         co_return;
     }
     const reading::VendorUse use = *counted.stored;
-    std::optional<reading::StoredVendorHistory> written;
+    reading::StoredHistoryChange made;
     const platform::Preferences::Change change = [&](const std::optional<QString>& text) {
-        platform::PreferenceChange result;
-        std::optional<reading::StoredVendorHistory> history = storedHistoryOf(text);
-        if (history) {
-            history->takeBack(use);
-            result.value = history->text();
-            written = std::move(history);
-        }
-        return result;
+        made = reading::withoutVendorUse(text, use);
+        return preferenceChange(made);
     };
     platform::Preferences& preferences = *platform_.preferences;
     co_await preferences.update(kHistoryKey, change);
-    if (self && written) {
-        storedHistory_ = std::move(*written);
+    if (self && made.history) {
+        storedHistory_ = std::move(*made.history);
         vendorHistory_ = storedHistory_.readable();
         Q_EMIT changed();
     }

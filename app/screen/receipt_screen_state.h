@@ -136,10 +136,12 @@ private:
         std::optional<reading::VendorUse> stored;
         // Where a stored history that could not be read at all was kept before it was replaced.
         std::optional<QString> keptAside;
+        // Why the store could not take the count ("" when it did).
+        QString failure;
     };
     // Counts `vendor` in memory, then in the store: read again, changed in its one entry and
-    // written under the store's lock. Throws when the store can't be written; the count stays
-    // in memory.
+    // written under the store's lock. When the store can't be written, the count stays in
+    // memory and `failure` says why.
     QCoro::Task<VendorCount> countVendorUse(QString vendor);
     QCoro::Task<void> countVendorAndForget(QString vendor);
     // Takes a use back the same way: in memory, and in the store entry by entry.
@@ -161,6 +163,8 @@ private:
                                            archive::ReceiptKeys keys);
     void indexFiled(const filing::FiledReceipt& filed);
     void indexUnfiled(const filing::FiledReceipt& filed);
+    // The index was found damaged and made anew.
+    void sayIndexRebuilt();
     // OCR of a PDF without text (receipt_screen_ocr.cpp): the reading of the recognised text,
     // or `noText` when the switch is off, nothing was found, or it was cancelled or failed.
     QCoro::Task<reading::ReceiptReading> recogniseScan(reading::ReceiptReading noText, QString path,

@@ -157,6 +157,22 @@ TEST_F(ConfirmState, receipt_isFiledCountedAnnouncedAndStaysTwoSecondsOnView) {
     EXPECT_EQ(fakes.fileManager->shown.value(0), saveDir.filePath(QStringLiteral("2024/03")));
 }
 
+TEST_F(ConfirmState, historyThatCannotBeRead_isKeptAsideAndSaidSoWithTheSuccess) {
+    fakes.preferences->values[QStringLiteral("vendor_history")] = QStringLiteral("{broken");
+    readReceipt(QStringLiteral("in.pdf"));
+    runAsync(state.confirmAndFile());
+    ASSERT_FALSE(ui.messages.empty());
+    const ui::MessageBar& bar = ui.messages.back();
+    EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Success);
+    EXPECT_EQ(bar.detail,
+              QStringLiteral("保存先: 2024/03/\n取引先の履歴を読めなかったため、"
+                             "元の内容を残して新しく始めました: aside/vendor_history.1"));
+    ASSERT_EQ(fakes.preferences->keptAside.size(), 1);
+    EXPECT_EQ(fakes.preferences->keptAside[0].second, QStringLiteral("{broken"));
+    EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("vendor_history")),
+              QStringLiteral(R"({"Amazon":{"count":1,"lastUsed":"2024-03-15T10:20:30.123456"}})"));
+}
+
 TEST_F(ConfirmState, secondPress_filesOnceAndLogsNothing) {
     readReceipt(QStringLiteral("twice.pdf"));
     // The first filing waits for access while the second press comes.
