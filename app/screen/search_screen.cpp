@@ -160,9 +160,11 @@ void SearchScreen::refresh() {
         body_->setCurrentWidget(table_);
         return;
     }
+    // A failure ends the loading: its text stands where the rows would.
     empty_->setText(!s.hasSaveFolder() ? QStringLiteral("保存先フォルダが設定されていません")
                     : s.hasSearched() ? QStringLiteral("条件に合う領収書はありません")
-                                      : QStringLiteral("読み込み中…"));
+                    : s.isLoading()   ? QStringLiteral("読み込み中…")
+                                      : s.statusText());
     body_->setCurrentWidget(empty_);
 }
 
