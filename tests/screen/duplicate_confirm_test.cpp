@@ -210,26 +210,53 @@ TEST_F(DuplicateConfirmTest, sameKeysOtherBytes_askSofterAndEscapeStops) {
     EXPECT_EQ(state().currentFilePath(), source);
 }
 
+// Presses Ctrl+Enter, Enter, Return and Space on a question and each of its buttons the moment
+// it is shown, as keys meant for the form and queued before the question appeared arrive.
+class KeysOnShow : public QObject {
+public:
+    int questionsHit = 0;
+    bool sawSettledGuard = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* question = qobject_cast<ui::PromptDialog*>(watched);
+        if (question == nullptr || event->type() != QEvent::Show) {
+            return false;
+        }
+        ++questionsHit;
+        if (const auto* guard = question->findChild<UnseenKeyGuard*>()) {
+            sawSettledGuard = sawSettledGuard || guard->isSettled();
+        }
+        QList<QWidget*> targets{question};
+        for (QPushButton* button : question->findChildren<QPushButton*>()) {
+            targets << button;
+        }
+        for (QWidget* target : targets) {
+            QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_Enter, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Space);
+        }
+        return false;
+    }
+};
+
 TEST_F(DuplicateConfirmTest, keysBeforeTheQuestionSettlesAndHeldKeys_neverAnswerIt) {
     receipt(saveDir.filePath(kFiled), QStringLiteral("the filed one"));
     const QString source = receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("F"));
     pick(source);
+    KeysOnShow early;
+    qApp->installEventFilter(&early);
     ui::PromptDialog* question = confirmAndWaitForTheQuestion();
+    qApp->removeEventFilter(&early);
     ASSERT_NE(question, nullptr);
+    EXPECT_EQ(early.questionsHit, 1);
+    EXPECT_FALSE(early.sawSettledGuard);
     auto* guard = question->findChild<UnseenKeyGuard*>();
     ASSERT_NE(guard, nullptr);
-    // A fast Ctrl+Enter and Return meant for the form, reaching the dialog and each button
-    // before the question could be read.
-    ASSERT_FALSE(guard->isSettled());
     QList<QWidget*> targets{question};
     for (QPushButton* button : question->findChildren<QPushButton*>()) {
         targets << button;
-    }
-    for (QWidget* target : targets) {
-        QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClick(target, Qt::Key_Enter, Qt::ControlModifier);
-        QTest::keyClick(target, Qt::Key_Return);
-        QTest::keyClick(target, Qt::Key_Space);
     }
     ASSERT_TRUE(waitUntil([&] { return guard->isSettled(); }));
     EXPECT_EQ(shownQuestion(), question);

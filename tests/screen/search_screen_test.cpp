@@ -314,15 +314,22 @@ TEST_F(SearchScreenTest, newFilesAreFoundWhenThePageOpensAgain_andBackReturns) {
     EXPECT_EQ(page->state().vendorField().text(), QStringLiteral("Canva"));
 }
 
-TEST_F(SearchScreenTest, damagedIndex_isRebuiltAndSaidSoOnce) {
-    const QString index = archive::indexFilePath(
-        fakes.standardFolders->dataHome() + QStringLiteral("/quillory"), saveDir.path());
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(index).absolutePath()));
-    {
+// The index was damaged while the app was closed.
+class DamagedIndexTest : public SearchScreenTest {
+protected:
+    void SetUp() override {
+        const QString index = archive::indexFilePath(
+            fakes.standardFolders->dataHome() + QStringLiteral("/quillory"), saveDir.path());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(index).absolutePath()));
         QFile file(index);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("this is no SQLite file, only text that got here somehow\n");
+        file.close();
+        SearchScreenTest::SetUp();
     }
+};
+
+TEST_F(DamagedIndexTest, isRebuiltAndSaidSoOnce) {
     SearchScreen* page = open();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(shows(*page, QStringLiteral("5 件  合計 ¥18,500")));
