@@ -21,30 +21,36 @@ QString systemText(int code) {
 
 }  // namespace
 
-ConfigLock::ConfigLock(const QString& path) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+ConfigLock::ConfigLock(const QString& path) : path_(path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
         throw platform::FileSystemError(QStringLiteral("The configuration folder can't be made"),
-                                        QFileInfo(path).absolutePath());
+                                        folder);
     }
     const QByteArray name = QFile::encodeName(path);
     fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         throw platform::FileSystemError(systemText(errno), path);
     }
-    int result = 0;
-    // flock is released by the kernel when the process dies, so a crash never leaves it held.
-    while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (result != 0) {
-        const int code = errno;
-        ::close(fd_);
-        throw platform::FileSystemError(systemText(code), path);
-    }
 }
 
 ConfigLock::~ConfigLock() {
-    ::flock(fd_, LOCK_UN);
+    // Closing the file releases the lock; so does the end of the process, so a crash never
+    // leaves it held.
     ::close(fd_);
+}
+
+bool ConfigLock::tryLock() {
+    int result = 0;
+    while ((result = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result == 0) {
+        return true;
+    }
+    if (errno == EWOULDBLOCK) {
+        return false;
+    }
+    throw platform::FileSystemError(systemText(errno), path_);
 }
 
 }  // namespace quillory::host

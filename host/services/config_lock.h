@@ -8,14 +8,20 @@ namespace quillory::host {
 
 class ConfigLock {
 public:
-    // Creates the file's folder and the file when missing and waits until the lock is held.
-    // Throws platform::FileSystemError when the file can't be opened or locked.
+    // Creates the file's folder and the file when missing; the lock is not taken yet.
+    // Throws platform::FileSystemError when the file can't be opened.
     explicit ConfigLock(const QString& path);
+    // Releases the lock if held.
     ~ConfigLock();
     ConfigLock(const ConfigLock&) = delete;
     ConfigLock& operator=(const ConfigLock&) = delete;
 
+    // Takes the lock without waiting; false while another instance holds it. Throws
+    // platform::FileSystemError when the file can't be locked at all.
+    bool tryLock();
+
 private:
+    QString path_;
     int fd_ = -1;
 };
 

@@ -3,6 +3,7 @@
 #include "config_lock.h"
 #include "platform/errors.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +86,12 @@ QCoro::Task<std::optional<QString>> Preferences::update(QString key, Change chan
     if (key.isEmpty()) {
         throw platform::Error(QStringLiteral("A preference needs a name"));
     }
-    const ConfigLock lock(lockPath());
+    ConfigLock lock(lockPath());
+    // Another instance holds it for a few milliseconds at most; the UI thread waits on the
+    // event loop, not in the kernel.
+    while (!lock.tryLock()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    }
     std::optional<QString> stored;
     {
         QSettings settings(path_, QSettings::IniFormat);

@@ -3,12 +3,16 @@
 #include "reading/vendor_history.h"
 #include "run_async.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace quillory::host {
 namespace {
@@ -270,6 +274,30 @@ TEST_F(PreferencesTest, update_readsWhatAnotherInstanceWroteAndKeepsAnUnreadable
     };
     EXPECT_THROW(runAsync(mine.update(QStringLiteral("vendor_history"), failing)), platform::Error);
     EXPECT_EQ(fileText(), before);
+}
+
+TEST_F(PreferencesTest, update_waitsOnTheEventLoopWhileAnotherInstanceHoldsTheLock) {
+    Preferences preferences(path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const int held = ::open(QFile::encodeName(preferences.lockPath()).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // Released by a timer: the update gets the lock only if it leaves the event loop running.
+    bool released = false;
+    QTimer::singleShot(50, [&released, held] {
+        released = true;
+        ::flock(held, LOCK_UN);
+    });
+    const platform::Preferences::Change change = [&released](const std::optional<QString>&) {
+        EXPECT_TRUE(released);
+        return platform::PreferenceChange{QStringLiteral("after"), false};
+    };
+    runAsync(preferences.update(QStringLiteral("vendor_history"), change));
+    EXPECT_TRUE(released);
+    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("vendor_history"))),
+              QStringLiteral("after"));
+    ::close(held);
 }
 
 TEST_F(PreferencesTest, twoProcessesCountingOneVendor_loseNoCount) {
