@@ -46,21 +46,31 @@ QCoro::Task<T> awaited(QFuture<JobResult<T>> job) {
     co_return unpack(std::move(result));
 }
 
+// Tells `owner` when opening `db` on a worker rebuilt the index. `owner` outlives its
+// workers: its end waits for them.
+void reportRebuilt(ArchiveIndex* owner, const IndexDatabase& db, const QString& saveFolder) {
+    if (db.wasRebuilt()) {
+        Q_EMIT owner->indexRebuilt(saveFolder);
+    }
+}
+
 // Runs `work` on `pool` with a connection of its own to the index of `saveFolder`.
 template <typename Work>
-auto onIndex(QThreadPool& pool, QString indexFolder, QString saveFolder, Work work) {
-    return awaited(QtConcurrent::run(&pool, [indexFolder, saveFolder, work] {
+auto onIndex(QThreadPool& pool, ArchiveIndex* owner, QString saveFolder, Work work) {
+    return awaited(QtConcurrent::run(&pool, [owner, saveFolder, work] {
         return guarded([&] {
-            IndexDatabase db(indexFolder, saveFolder);
+            IndexDatabase db(owner->indexFolder(), saveFolder);
+            reportRebuilt(owner, db, saveFolder);
             return work(db);
         });
     }));
 }
 
-void hashingJob(QPromise<JobResult<HashingOutcome>>& promise, QString indexFolder,
+void hashingJob(QPromise<JobResult<HashingOutcome>>& promise, ArchiveIndex* owner,
                 QString saveFolder, std::shared_ptr<CancelFlag> cancel) {
     promise.addResult(guarded([&] {
-        IndexDatabase db(indexFolder, saveFolder);
+        IndexDatabase db(owner->indexFolder(), saveFolder);
+        reportRebuilt(owner, db, saveFolder);
         return archive::hashPending(db, *cancel, [&promise](qsizetype done, qsizetype total) {
             promise.setProgressRange(0, int(total));
             promise.setProgressValue(int(done));
@@ -95,8 +105,7 @@ void ArchiveIndex::cancelRefresh() {
 }
 
 QCoro::Task<ListingChange> ArchiveIndex::refreshListing(QString saveFolder) {
-    return onIndex(workers_, indexFolder_, saveFolder,
-                   [](IndexDatabase& db) { return syncListing(db); });
+    return onIndex(workers_, this, saveFolder, [](IndexDatabase& db) { return syncListing(db); });
 }
 
 QCoro::Task<HashingOutcome> ArchiveIndex::hashPending(QString saveFolder) {
@@ -104,7 +113,7 @@ QCoro::Task<HashingOutcome> ArchiveIndex::hashPending(QString saveFolder) {
     auto cancel = std::make_shared<CancelFlag>(false);
     hashingCancel_ = cancel;
     QFuture<JobResult<HashingOutcome>> hashing =
-        QtConcurrent::run(&workers_, hashingJob, indexFolder_, saveFolder, cancel);
+        QtConcurrent::run(&workers_, hashingJob, this, saveFolder, cancel);
     // Lives in this frame until the pass ends; its signals stop with this object.
     QFutureWatcher<JobResult<HashingOutcome>> watcher;
     connect(&watcher, &QFutureWatcherBase::progressValueChanged, this, [this, &watcher](int done) {
@@ -132,26 +141,25 @@ QCoro::Task<RefreshOutcome> ArchiveIndex::refresh(QString saveFolder) {
 
 QCoro::Task<std::vector<IndexEntry>> ArchiveIndex::search(QString saveFolder,
                                                           SearchConditions conditions) {
-    return onIndex(workers_, indexFolder_, saveFolder,
+    return onIndex(workers_, this, saveFolder,
                    [conditions](IndexDatabase& db) { return db.search(conditions); });
 }
 
 QCoro::Task<QStringList> ArchiveIndex::vendors(QString saveFolder) {
-    return onIndex(workers_, indexFolder_, saveFolder,
-                   [](IndexDatabase& db) { return db.vendors(); });
+    return onIndex(workers_, this, saveFolder, [](IndexDatabase& db) { return db.vendors(); });
 }
 
 QCoro::Task<DuplicateCheck> ArchiveIndex::checkDuplicates(QString saveFolder, QString source,
                                                           ReceiptKeys keys) {
-    return onIndex(workers_, indexFolder_, saveFolder,
+    return onIndex(workers_, this, saveFolder,
                    [source, keys](IndexDatabase& db) { return findDuplicates(db, source, keys); });
 }
 
 QCoro::Task<void> ArchiveIndex::updateFile(QString saveFolder, QString path) {
     QPointer<ArchiveIndex> self(this);
-    QCoro::Task<bool> update =
-        onIndex(updates_, indexFolder_, saveFolder,
-                [path](IndexDatabase& db) { return archive::updateFile(db, path); });
+    QCoro::Task<bool> update = onIndex(updates_, this, saveFolder, [path](IndexDatabase& db) {
+        return archive::updateFile(db, path);
+    });
     co_await std::move(update);
     if (self) {
         Q_EMIT fileUpdated(saveFolder);

@@ -64,6 +64,10 @@ Q_SIGNALS:
     void hashingProgress(qsizetype done, qsizetype total);
     // updateFile() has brought a file of `saveFolder` into the index, or taken it out.
     void fileUpdated(const QString& saveFolder);
+    // The index of `saveFolder` was found damaged or foreign, moved aside and made anew (it
+    // fills again from the folder). Emitted from a worker thread, once per rebuild: connect
+    // with a receiver on the UI thread.
+    void indexRebuilt(const QString& saveFolder);
 
 private:
     QString indexFolder_;

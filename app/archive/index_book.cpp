@@ -17,6 +17,18 @@ QString csvField(const QString& value) {
     return u'"' + escaped + u'"';
 }
 
+QString spreadsheetText(const QString& value) {
+    if (value.isEmpty()) {
+        return value;
+    }
+    const QChar first = value.front();
+    if (first != u'=' && first != u'+' && first != u'-' && first != u'@' && first != u'\t' &&
+        first != u'\r') {
+        return value;
+    }
+    return u'\'' + value;
+}
+
 QByteArray indexBookCsv(const std::vector<IndexEntry>& entries) {
     QString text = QStringLiteral("連番,取引年月日,取引金額,取引先,備考,ファイル名\r\n");
     qsizetype number = 0;
@@ -25,9 +37,10 @@ QByteArray indexBookCsv(const std::vector<IndexEntry>& entries) {
             QString::number(++number),
             entry.readableDate(u'-'),
             entry.amount ? QString::number(*entry.amount) : QString(),
-            entry.vendor,
-            entry.ruleName ? entry.memo : QString::fromUtf16(kOutsideRuleText),
-            entry.path,
+            // The texts come from file names anyone can choose: none may run as a formula.
+            spreadsheetText(entry.vendor),
+            spreadsheetText(entry.ruleName ? entry.memo : QString::fromUtf16(kOutsideRuleText)),
+            spreadsheetText(entry.path),
         };
         QStringList quoted;
         for (const QString& field : fields) {

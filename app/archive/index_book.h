@@ -15,12 +15,16 @@ namespace quillory::archive {
 // given order: its number from 1, the date as YYYY-MM-DD, the amount in plain digits, the
 // vendor, the memo and the path relative to the save folder. A name the rule did not make
 // gives its folders' year and month (YYYY-MM), no amount or vendor, and "名前が規則外" as the
-// remark.
+// remark. The vendor, the memo and the path go through spreadsheetText.
 QByteArray indexBookCsv(const std::vector<IndexEntry>& entries);
 
 // One CSV field: quoted when it holds a comma, a double quote, CR or LF, with each double
 // quote doubled.
 QString csvField(const QString& value);
+
+// `value` as a spreadsheet shows it, never runs it: a text that starts with "=", "+", "-", "@",
+// a tab or a carriage return (a formula to a spreadsheet) gets a leading "'".
+QString spreadsheetText(const QString& value);
 
 // "索引簿_{YYYYMMDD}.csv" for the given day.
 QString proposedIndexBookName(const platform::LocalDateTime& today);

@@ -72,7 +72,7 @@ IndexDatabase::IndexDatabase(const QString& indexFolder, const QString& saveFold
     : saveFolder_(canonicalFolder(saveFolder)),
       file_(indexFilePath(indexFolder, saveFolder)),
       connection_(nextConnectionName()) {
-    openIndexConnection(connection_, file_, saveFolder_);
+    rebuilt_ = openIndexConnection(connection_, file_, saveFolder_);
 }
 
 IndexDatabase::~IndexDatabase() {

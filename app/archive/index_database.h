@@ -45,6 +45,8 @@ public:
     // The save folder's canonical path; entries' paths are relative to it.
     const QString& saveFolder() const { return saveFolder_; }
     const QString& filePath() const { return file_; }
+    // Opening found the file damaged or foreign, moved it aside and made a new index.
+    bool wasRebuilt() const { return rebuilt_; }
     QString absolutePath(const QString& relativePath) const;
 
     // The entries that meet every set condition, by first day, then path.
@@ -75,6 +77,7 @@ private:
     QString saveFolder_;
     QString file_;
     QString connection_;
+    bool rebuilt_ = false;
 };
 
 }  // namespace quillory::archive

@@ -148,9 +148,11 @@ void createSchema(QSqlDatabase& db, const QString& saveFolder) {
     }
 }
 
-void prepare(const QString& connection, const QString& file, const QString& saveFolder) {
+// True when an unusable file was moved aside first.
+bool prepare(const QString& connection, const QString& file, const QString& saveFolder) {
     QSqlDatabase db = connect(connection, file);
     const QFileInfo info(file);
+    bool movedAside = false;
     if (info.exists() && info.size() > 0) {
         if (!db.open()) {
             throw platform::Error(QStringLiteral("索引を開けません: ") + db.lastError().text());
@@ -158,10 +160,11 @@ void prepare(const QString& connection, const QString& file, const QString& save
         const QString problem = problemOf(db, file, saveFolder);
         if (problem.isEmpty()) {
             checkedFiles().insert(file);
-            return;
+            return false;
         }
         db.close();
         moveAside(file, problem);
+        movedAside = true;
     } else if (!QDir().mkpath(info.absolutePath())) {
         throw platform::FileSystemError(QStringLiteral("索引のフォルダを作れません"),
                                         info.absolutePath());
@@ -171,20 +174,22 @@ void prepare(const QString& connection, const QString& file, const QString& save
     }
     createSchema(db, saveFolder);
     checkedFiles().insert(file);
+    return movedAside;
 }
 
 }  // namespace
 
-void openIndexConnection(const QString& connection, const QString& file,
+bool openIndexConnection(const QString& connection, const QString& file,
                          const QString& saveFolder) {
     const QMutexLocker locker(&openingLock());
     try {
-        prepare(connection, file, saveFolder);
+        const bool rebuilt = prepare(connection, file, saveFolder);
         QSqlDatabase db = QSqlDatabase::database(connection, false);
         QSqlQuery query(db);
         // A lost last commit after a power cut is rebuilt from the folder; no need to wait for
         // the disk on every one.
         query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        return rebuilt;
     } catch (...) {
         closeIndexConnection(connection);
         throw;

@@ -12,8 +12,8 @@ namespace quillory::archive {
 // all, another program's database, an older layout, another folder, a failed integrity check)
 // is moved aside to "{file}.damaged-{time}" and a new, empty index is made in its place.
 // Throws platform::Error when the file can be neither used nor made; the connection is then
-// removed again.
-void openIndexConnection(const QString& connection, const QString& file, const QString& saveFolder);
+// removed again. True when a file was moved aside and the index made anew.
+bool openIndexConnection(const QString& connection, const QString& file, const QString& saveFolder);
 
 // Closes and removes `connection`.
 void closeIndexConnection(const QString& connection);

@@ -52,31 +52,96 @@ QString encodeLearnedVendors(const LearnedVendors& learned) {
         object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
-LearnedVendors decodeLearnedVendors(const QString& text) {
-    return parseLearnedVendors(text).value_or(LearnedVendors());
+namespace {
+
+// A member as the app can use it: a well-formed number with a non-empty name.
+std::optional<QString> learnedVendorOf(const std::string& key,
+                                       const nlohmann::ordered_json& value) {
+    const QString number = QString::fromStdString(key);
+    if (!value.is_string() || number.size() != 14 || number[0] != u'T' ||
+        !hasValidCheckDigit(QStringView(number).sliced(1))) {
+        return std::nullopt;
+    }
+    const QString vendor = QString::fromStdString(value.get<std::string>());
+    if (vendor.isEmpty()) {
+        return std::nullopt;
+    }
+    return vendor;
 }
 
-std::optional<LearnedVendors> parseLearnedVendors(const QString& text) {
+std::optional<nlohmann::ordered_json> parseObject(const QString& text) {
     const QByteArray bytes = text.toUtf8();
-    const nlohmann::ordered_json parsed =
+    nlohmann::ordered_json parsed =
         nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         return std::nullopt;
     }
-    LearnedVendors learned;
-    for (const auto& [key, value] : parsed.items()) {
-        const QString number = QString::fromStdString(key);
-        if (!value.is_string() || number.size() != 14 || number[0] != u'T' ||
-            !hasValidCheckDigit(QStringView(number).sliced(1))) {
-            return std::nullopt;
-        }
-        const QString vendor = QString::fromStdString(value.get<std::string>());
-        if (vendor.isEmpty()) {
-            return std::nullopt;
-        }
-        learned.insert(number, vendor);
+    return parsed;
+}
+
+}  // namespace
+
+std::optional<LearnedVendors> parseLearnedVendors(const QString& text) {
+    const std::optional<LearnedVendorsRead> read = readLearnedVendors(text);
+    if (!read || read->unreadable > 0) {
+        return std::nullopt;
     }
-    return learned;
+    return read->learned;
+}
+
+std::optional<LearnedVendorsRead> readLearnedVendors(const QString& text) {
+    const std::optional<nlohmann::ordered_json> parsed = parseObject(text);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    LearnedVendorsRead read;
+    for (const auto& [key, value] : parsed->items()) {
+        if (const std::optional<QString> vendor = learnedVendorOf(key, value)) {
+            read.learned.insert(QString::fromStdString(key), *vendor);
+        } else {
+            ++read.unreadable;
+        }
+    }
+    return read;
+}
+
+LearnedVendors decodeLearnedVendors(const QString& text) {
+    std::optional<LearnedVendorsRead> read = readLearnedVendors(text);
+    return read ? std::move(read->learned) : LearnedVendors();
+}
+
+std::optional<QString> changeLearnedVendors(const QString& stored,
+                                            const LearnedVendorChanges& changes) {
+    std::optional<nlohmann::ordered_json> object = parseObject(stored);
+    if (!object) {
+        return std::nullopt;
+    }
+    for (const auto& [number, vendor] : changes) {
+        const std::string key = number.toStdString();
+        if (!vendor) {
+            object->erase(key);
+        } else if (const auto member = object->find(key); member != object->end()) {
+            *member = vendor->toStdString();
+        } else {
+            // Rebuilt with the new member before the first greater number, so that a list
+            // written in number order stays so.
+            nlohmann::ordered_json rebuilt = nlohmann::ordered_json::object();
+            bool placed = false;
+            for (auto it = object->begin(); it != object->end(); ++it) {
+                if (!placed && it.key() > key) {
+                    rebuilt[key] = vendor->toStdString();
+                    placed = true;
+                }
+                rebuilt[it.key()] = std::move(it.value());
+            }
+            if (!placed) {
+                rebuilt[key] = vendor->toStdString();
+            }
+            *object = std::move(rebuilt);
+        }
+    }
+    return QString::fromStdString(
+        object->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace quillory::reading

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -34,7 +35,24 @@ QString encodeLearnedVendors(const LearnedVendors& learned);
 // members are well-formed registration numbers ("T" and 13 digits with a valid check digit)
 // with non-empty string names.
 std::optional<LearnedVendors> parseLearnedVendors(const QString& text);
-// The same, with what can't be read taken as nothing learned.
+
+// A stored text as the app reads it for use: the members that are well-formed, and how many
+// are not (those are skipped, never dropped: see changeLearnedVendors).
+struct LearnedVendorsRead {
+    LearnedVendors learned;
+    qsizetype unreadable = 0;
+};
+// nullopt when `text` is not a JSON object at all.
+std::optional<LearnedVendorsRead> readLearnedVendors(const QString& text);
+// The well-formed members of a stored text; nothing when it is not a JSON object.
 LearnedVendors decodeLearnedVendors(const QString& text);
+
+// Registration number → its vendor after a change, or nullopt to forget the number.
+using LearnedVendorChanges = QList<QPair<QString, std::optional<QString>>>;
+// `stored` with `changes` made member by member: every other member, readable or not, stays as
+// the same JSON value in its place; a new number goes before the first greater one. nullopt when
+// `stored` is not a JSON object.
+std::optional<QString> changeLearnedVendors(const QString& stored,
+                                            const LearnedVendorChanges& changes);
 
 }  // namespace quillory::reading

@@ -2,6 +2,7 @@
 
 #include "ui/dialog_wait.h"
 #include "ui/prompt_dialog.h"
+#include "unseen_key_guard.h"
 
 #include <QPointer>
 
@@ -41,14 +42,15 @@ namespace {
 
 // Built outside the coroutine: g++ 12 can't take QStringLiteral lists in a coroutine body.
 ui::PromptDialog* makeDuplicateDialog(QWidget* parent, const archive::DuplicateCheck& found) {
-    // The same bytes lean towards stopping, the same keys only towards a second look.
-    const bool sameContent = !found.sameContent.isEmpty();
-    auto* dialog =
-        new ui::PromptDialog(parent, duplicateTitle(found), duplicateText(found),
-                             {{QStringLiteral("やめる"), kStop, sameContent},
-                              {QStringLiteral("それでも保存する"), kFileAnyway, !sameContent}},
-                             true);
+    // Stopping is the default either way: a key meant for the form that opened the question
+    // must never file a second copy. Keys pressed before the question could be seen are
+    // dropped.
+    auto* dialog = new ui::PromptDialog(parent, duplicateTitle(found), duplicateText(found),
+                                        {{QStringLiteral("やめる"), kStop, true},
+                                         {QStringLiteral("それでも保存する"), kFileAnyway, false}},
+                                        true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    new UnseenKeyGuard(dialog);
     return dialog;
 }
 

@@ -15,8 +15,9 @@ namespace quillory::screen {
 QString duplicateTitle(const archive::DuplicateCheck& found);
 QString duplicateText(const archive::DuplicateCheck& found);
 
-// Asks over `parent`; true only when the user pressed "それでも保存する". "やめる", Escape and
-// the window's close button answer false.
+// Asks over `parent`; true only when the user pressed "それでも保存する". "やめる" (the default
+// button), Escape and the window's close button answer false. Keys other than Escape answer
+// only once the question has been on view for a moment, and a held key never does.
 QCoro::Task<bool> askToFileDuplicate(QWidget* parent, archive::DuplicateCheck found);
 
 }  // namespace quillory::screen

@@ -47,15 +47,18 @@ QCoro::Task<void> LearnedVendorsSection::load() {
 QCoro::Task<void> LearnedVendorsSection::forget(QString number) {
     QPointer<LearnedVendorsSection> self(this);
     platform::Preferences& preferences = preferences_;  // outlives the section
-    // Read again: a filing may have learned more since the page opened.
-    reading::LearnedVendors learned = co_await loadLearnedVendors(preferences);
-    learned.remove(number);
+    // Forgotten entry by entry under the store's lock: what a filing learned meanwhile stays.
+    // A named value: g++ 12 mishandles temporaries in a co_await expression.
+    const LearnedDecision forgetNumber = [number](const reading::LearnedVendors&) {
+        return reading::LearnedVendorChanges{{number, std::nullopt}};
+    };
     try {
-        co_await saveLearnedVendors(preferences, learned);
+        co_await updateLearnedVendors(preferences, forgetNumber);
     } catch (const std::exception& error) {
         platform::logLine(QStringLiteral("設定の保存エラー: ") + platform::errorText(error));
         co_return;
     }
+    const reading::LearnedVendors learned = co_await loadLearnedVendors(preferences);
     if (self) {
         learned_ = learned;
         showRows();

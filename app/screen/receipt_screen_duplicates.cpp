@@ -64,7 +64,22 @@ QString saveFolderOf(const filing::FiledReceipt& filed) {
 }  // namespace
 
 void ReceiptScreenState::setArchive(std::shared_ptr<archive::ArchiveIndex> archive) {
+    if (archive_) {
+        disconnect(archive_.get(), nullptr, this, nullptr);
+    }
     archive_ = std::move(archive);
+    // Said here, whichever page opened the index: this state lives as long as the window.
+    // Emitted on a worker, so queued to this object's thread.
+    if (archive_) {
+        connect(archive_.get(), &archive::ArchiveIndex::indexRebuilt, this,
+                &ReceiptScreenState::sayIndexRebuilt, Qt::QueuedConnection);
+    }
+}
+
+void ReceiptScreenState::sayIndexRebuilt() {
+    // The index fills again from the save folder by itself; the user learns why it starts over.
+    showPlain(QStringLiteral("検索用の索引が壊れていたため作り直しました"),
+              std::chrono::seconds(4));
 }
 
 QCoro::Task<bool> ReceiptScreenState::passesDuplicateCheck(filing::ReceiptToFile receipt,

@@ -233,16 +233,45 @@ QCoro::Task<void> ReceiptScreenState::completeFiling(filing::FiledReceipt filed,
         preview_.setWanted(false);
         Q_EMIT changed();
     }
-    LastFiling done{filed, vendor, reading::findVendorRecord(vendorHistory_, vendor), {}};
-    countVendor(vendor);
-    indexFiled(filed);
-    done.learned = co_await learnVendor(numbers, vendor);
+    // The receipt is filed: what the stored history and learned numbers can't take is said
+    // beside the success, never in its place.
+    LastFiling done{filed, vendor, {}, {}};
+    QStringList notes;
+    done.counted = co_await countVendorUse(vendor);
     if (!self) {
         co_return;
     }
+    if (!done.counted.failure.isEmpty()) {
+        notes << QStringLiteral("ただし取引先の履歴を保存できませんでした: ") +
+                     done.counted.failure;
+    }
+    if (done.counted.keptAside) {
+        notes << QStringLiteral(
+                     "取引先の履歴を読めなかったため、元の内容を残して新しく始めました: ") +
+                     *done.counted.keptAside;
+    }
+    indexFiled(filed);
+    try {
+        const LearnedUpdate learned = co_await learnVendor(numbers, vendor);
+        done.learned = learned.before;
+        if (learned.keptAside) {
+            notes << QStringLiteral(
+                         "学習した取引先を読めなかったため、元の内容を残して新しく始めました: ") +
+                         *learned.keptAside;
+        }
+    } catch (const std::exception& error) {
+        notes << QStringLiteral("ただし登録番号と取引先の対応を保存できませんでした: ") +
+                     platform::errorText(error);
+    }
+    if (!self) {
+        co_return;
+    }
+    for (const QString& note : notes) {
+        platform::logLine(note);
+    }
     lastFiling_ = done;
     Q_EMIT changed();  // the proposed name now shows the name the file got
-    showSuccess(filed);
+    showSuccess(filed, notes);
     launch(resetAfterFiling(generation));
 }
 
@@ -311,46 +340,40 @@ QCoro::Task<void> ReceiptScreenState::settleUnfinished(bool withdraw) {
                             unfinished.generation);
 }
 
-QCoro::Task<ReceiptScreenState::LearnedChanges> ReceiptScreenState::learnVendor(QStringList numbers,
-                                                                                QString vendor) {
-    LearnedChanges changes;
+QCoro::Task<LearnedUpdate> ReceiptScreenState::learnVendor(QStringList numbers, QString vendor) {
     if (numbers.isEmpty() || vendor.isEmpty()) {
-        co_return changes;
+        co_return LearnedUpdate{};
     }
     // Only services from here on: they outlive the state.
     platform::Preferences& preferences = *platform_.preferences;
     if (!co_await isSwitchedOn(preferences, inferVendorSwitch())) {
-        co_return changes;
+        co_return LearnedUpdate{};
     }
-    reading::LearnedVendors learned = co_await loadLearnedVendors(preferences);
-    for (const QString& number : numbers) {
-        const std::optional<QString> before =
-            learned.contains(number) ? std::optional<QString>(learned.value(number)) : std::nullopt;
-        if (before != vendor) {
-            changes.append({number, before});
-            learned.insert(number, vendor);
+    const LearnedDecision learn = [numbers, vendor](const reading::LearnedVendors&) {
+        LearnedChanges changes;
+        for (const QString& number : numbers) {
+            changes.append({number, vendor});
         }
-    }
-    if (!changes.isEmpty()) {
-        co_await saveLearnedVendors(preferences, learned);
-    }
-    co_return changes;
+        return changes;
+    };
+    co_return co_await updateLearnedVendors(preferences, learn);
 }
 
-QCoro::Task<void> ReceiptScreenState::forgetLearned(LearnedChanges changes) {
+QCoro::Task<void> ReceiptScreenState::forgetLearned(LearnedChanges changes, QString vendor) {
     if (changes.isEmpty()) {
         co_return;
     }
-    platform::Preferences& preferences = *platform_.preferences;
-    reading::LearnedVendors learned = co_await loadLearnedVendors(preferences);
-    for (const auto& [number, before] : changes) {
-        if (before) {
-            learned.insert(number, *before);
-        } else {
-            learned.remove(number);
+    // A number filed under another vendor since (here or in another instance) keeps it.
+    const LearnedDecision forget = [changes, vendor](const reading::LearnedVendors& current) {
+        LearnedChanges undo;
+        for (const auto& [number, before] : changes) {
+            if (current.value(number) == vendor) {
+                undo.append({number, before});
+            }
         }
-    }
-    co_await saveLearnedVendors(preferences, learned);
+        return undo;
+    };
+    co_await updateLearnedVendors(*platform_.preferences, forget);
 }
 
 void ReceiptScreenState::undo() {
@@ -388,10 +411,8 @@ QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
         co_return;
     }
     indexUnfiled(last.filed);
-    reading::restoreVendorRecord(vendorHistory_, last.vendor, last.previousRecord);
-    Q_EMIT changed();
-    launch(saveVendorHistory());
-    launch(forgetLearned(last.learned));
+    launch(takeBackVendorUse(last.counted));
+    launch(forgetLearned(last.learned, last.vendor));
     // The receipt comes back into the form; one read from the batch since waits again.
     QCoro::Task<void> readAgain = takeInAll({last.filed.source});
     showPlain(QStringLiteral("元に戻しました: ") + last.filed.shownName, std::chrono::seconds(3));
@@ -409,7 +430,7 @@ QCoro::Task<void> ReceiptScreenState::resetAfterFiling(quint64 intakeGeneration)
     }
 }
 
-void ReceiptScreenState::showSuccess(const filing::FiledReceipt& filed) {
+void ReceiptScreenState::showSuccess(const filing::FiledReceipt& filed, const QStringList& notes) {
     if (ui_ == nullptr) {
         return;
     }
@@ -417,6 +438,9 @@ void ReceiptScreenState::showSuccess(const filing::FiledReceipt& filed) {
     bar.kind = ui::MessageBar::Kind::Success;
     bar.text = filed.shownName + QStringLiteral(" として保存しました!");
     bar.detail = QStringLiteral("保存先: ") + filed.year + u'/' + filed.month + u'/';
+    for (const QString& note : notes) {
+        bar.detail += u'\n' + note;
+    }
     bar.actionLabel = QStringLiteral("📁 開く");
     const QPointer<ReceiptScreenState> self(this);
     const QString subPath = filed.year + u'/' + filed.month;

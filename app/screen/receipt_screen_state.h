@@ -5,6 +5,7 @@
 // their own asynchronous work. Everything runs on the UI thread.
 
 #include "filing/filing_service.h"
+#include "learned_vendors_store.h"
 #include "platform/platform.h"
 #include "preview_placement.h"
 #include "reading/receipt_reading.h"
@@ -135,7 +136,8 @@ private:
     void launch(QCoro::Task<void> task);
     void applyReading(const reading::ReceiptReading& result, const QString& password);
     void showError(const QString& message);
-    void showSuccess(const filing::FiledReceipt& filed);
+    // `notes`: what went wrong besides, each on a line of its own below the folder.
+    void showSuccess(const filing::FiledReceipt& filed, const QStringList& notes = {});
     // The filing's own (receipt_screen_filing.cpp): an error bar that stays until dismissed,
     // with "変更" when the save folder is what failed; the moves a kill cut short in the last
     // run; a filing done; a filing whose source could not be removed.
@@ -146,14 +148,31 @@ private:
     void showUnfinished(const QString& reason);
     QCoro::Task<void> settleUnfinished(bool withdraw);
     void showPlain(const QString& text, std::chrono::milliseconds duration);
-    QCoro::Task<void> saveVendorHistory();
+    // One use of a vendor, counted in memory and, as far as the store could be written, there.
+    struct VendorCount {
+        std::optional<reading::VendorUse> inMemory;
+        std::optional<reading::VendorUse> stored;
+        // Where a stored history that could not be read at all was kept before it was replaced.
+        std::optional<QString> keptAside;
+        // Why the store could not take the count ("" when it did).
+        QString failure;
+    };
+    // Counts `vendor` in memory, then in the store: read again, changed in its one entry and
+    // written under the store's lock. When the store can't be written, the count stays in
+    // memory and `failure` says why.
+    QCoro::Task<VendorCount> countVendorUse(QString vendor);
+    QCoro::Task<void> countVendorAndForget(QString vendor);
+    // Takes a use back the same way: in memory, and in the store entry by entry.
+    QCoro::Task<void> takeBackVendorUse(VendorCount counted);
     // Today, and whether and from what the vendor is guessed, for the next read.
     QCoro::Task<reading::ReadingOptions> readingOptions();
-    // Remembers `vendor` as the vendor of `numbers` when guessing from documents is on.
-    // What the learning changed: each number with the vendor it had before (nullopt: none).
-    using LearnedChanges = QList<QPair<QString, std::optional<QString>>>;
-    QCoro::Task<LearnedChanges> learnVendor(QStringList numbers, QString vendor);
-    QCoro::Task<void> forgetLearned(LearnedChanges changes);
+    // Remembers `vendor` as the vendor of `numbers` when guessing from documents is on; says
+    // what the learning changed: each number with the vendor it had before (nullopt: none).
+    // Throws when the store can't be written.
+    using LearnedChanges = reading::LearnedVendorChanges;
+    QCoro::Task<LearnedUpdate> learnVendor(QStringList numbers, QString vendor);
+    // Takes back what learnVendor changed, for each number still filed under `vendor`.
+    QCoro::Task<void> forgetLearned(LearnedChanges changes, QString vendor);
     // Reads the next waiting receipt, or returns to waiting when none is left.
     void advance();
     QCoro::Task<void> resetAfterFiling(quint64 intakeGeneration);
@@ -162,6 +181,8 @@ private:
                                            archive::ReceiptKeys keys);
     void indexFiled(const filing::FiledReceipt& filed);
     void indexUnfiled(const filing::FiledReceipt& filed);
+    // The index was found damaged and made anew.
+    void sayIndexRebuilt();
     // OCR of a PDF without text (receipt_screen_ocr.cpp): the reading of the recognised text,
     // or `noText` when the switch is off, nothing was found, or it was cancelled or failed.
     QCoro::Task<reading::ReceiptReading> recogniseScan(reading::ReceiptReading noText, QString path,
@@ -186,6 +207,8 @@ private:
     QStringList registrationNumbers_;
     QString appVersion_;
     filing::SaveFolder saveFolder_;
+    // The history as last read or written, every stored entry kept; and its readable records.
+    reading::StoredVendorHistory storedHistory_;
     reading::VendorHistoryMap vendorHistory_;
     PreviewPlacement preview_;
     ReceiptQueue queue_;
@@ -197,7 +220,7 @@ private:
     struct LastFiling {
         filing::FiledReceipt filed;
         QString vendor;
-        std::optional<reading::VendorHistory> previousRecord;
+        VendorCount counted;
         LearnedChanges learned;
     };
     std::optional<LastFiling> lastFiling_;

@@ -160,11 +160,13 @@ void SearchScreen::refresh() {
         body_->setCurrentWidget(table_);
         return;
     }
+    // A failure ends the loading: its text stands where the rows would.
     const QString problem = s.conditionProblem();
     empty_->setText(!s.hasSaveFolder() ? QStringLiteral("保存先フォルダが設定されていません")
                     : !problem.isEmpty() ? problem
                     : s.hasSearched() ? QStringLiteral("条件に合う領収書はありません")
-                                      : QStringLiteral("読み込み中…"));
+                    : s.isLoading()   ? QStringLiteral("読み込み中…")
+                                      : s.statusText());
     body_->setCurrentWidget(empty_);
 }
 

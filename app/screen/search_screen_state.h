@@ -58,6 +58,12 @@ public:
     quint64 resultsGeneration() const { return resultsGeneration_; }
     // The first search has answered.
     bool hasSearched() const { return resultsGeneration_ > 0; }
+    // Waiting for the first answer: no search has answered, and neither it nor the refresh
+    // has failed (a failure is shown by statusText()).
+    bool isLoading() const {
+        return hasSaveFolder() && !hasSearched() && searchError_.isEmpty() &&
+               refreshError_.isEmpty();
+    }
     // "{count} 件  合計 ¥{sum}" of the results.
     QString summaryText() const;
     // What the index is doing, or what went wrong; "" when it is up to date.

@@ -1,7 +1,13 @@
 #include "preferences.h"
 
+#include "config_lock.h"
 #include "platform/errors.h"
 
+#include <QCoro/QCoroTimer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -70,6 +76,65 @@ QCoro::Task<void> Preferences::write(QString key, QString value) {
 QCoro::Task<void> Preferences::remove(QString key) {
     store(key, std::nullopt);
     co_return;
+}
+
+QString Preferences::lockPath() const {
+    return QFileInfo(path_).absolutePath() + QStringLiteral("/quillory.lock");
+}
+
+QCoro::Task<std::optional<QString>> Preferences::update(QString key, Change change) {
+    if (key.isEmpty()) {
+        throw platform::Error(QStringLiteral("A preference needs a name"));
+    }
+    ConfigLock lock(lockPath());
+    // Another instance holds it for a few milliseconds at most; the UI thread waits on the
+    // event loop, not in the kernel.
+    while (!lock.tryLock()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    }
+    std::optional<QString> stored;
+    {
+        QSettings settings(path_, QSettings::IniFormat);
+        // QSettings shares what it read among its instances in a process: read the file again,
+        // since another instance may have written it since.
+        settings.sync();
+        const QVariant value = settings.value(settingsKey(key));
+        if (value.typeId() == QMetaType::QString) {
+            stored = value.toString();
+        }
+    }
+    const platform::PreferenceChange result = change(stored);
+    std::optional<QString> aside;
+    if (result.keepOldAside && stored) {
+        aside = keepAside(key, *stored);
+    }
+    if (result.value) {
+        store(key, *result.value);
+    }
+    co_return aside;
+}
+
+QString Preferences::keepAside(const QString& key, const QString& text) const {
+    QString safeKey;
+    for (const QChar c : key) {
+        safeKey += c.isLetterOrNumber() && c.unicode() < 0x80 ? c : QChar(u'_');
+    }
+    const QString stem =
+        QFileInfo(path_).absolutePath() + u'/' + safeKey + QStringLiteral(".unreadable-") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString path = stem + QStringLiteral(".json");
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = stem + u'-' + QString::number(n) + QStringLiteral(".json");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw platform::FileSystemError(file.errorString(), path);
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        throw platform::FileSystemError(file.errorString(), path);
+    }
+    return path;
 }
 
 void Preferences::store(const QString& key, const std::optional<QString>& value) const {

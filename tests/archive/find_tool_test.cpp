@@ -152,6 +152,25 @@ TEST_F(FindToolTest, csv_writesTheIndexBookOfTheMatches) {
                       .toUtf8());
 }
 
+TEST_F(FindToolTest, csv_writesFormulaLikeTextsAsText) {
+    folder.put(QStringLiteral("2024/05/20240501_=1+1_300_@SUM(A1).pdf"));
+    folder.put(QStringLiteral("2024/05/20240502_-2_400_+Shop.pdf"));
+    const QString book = folder.indexFolder() + QStringLiteral("/formulas.csv");
+    const FindRun run = find({folder.saveFolder(), QStringLiteral("--from"),
+                              QStringLiteral("20240501"), QStringLiteral("--csv"), book});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QFile file(book);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        file.readAll(),
+        QByteArrayLiteral("\xEF\xBB\xBF") +
+            QStringLiteral("連番,取引年月日,取引金額,取引先,備考,ファイル名\r\n"
+                           "1,2024-05-01,300,'@SUM(A1),'=1+1,"
+                           "2024/05/20240501_=1+1_300_@SUM(A1).pdf\r\n"
+                           "2,2024-05-02,400,'+Shop,'-2,2024/05/20240502_-2_400_+Shop.pdf\r\n")
+                .toUtf8());
+}
+
 TEST_F(FindToolTest, duplicates_printGroupsOfIdenticalFiles) {
     const FindRun run = find({folder.saveFolder(), QStringLiteral("--duplicates")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

@@ -44,6 +44,49 @@ TEST(CsvField, table_quotedOnlyWhenItMustBe) {
     }
 }
 
+TEST(SpreadsheetText, table_formulaStartsGetALeadingApostrophe) {
+    const struct {
+        const char* name;
+        const char16_t* value;
+        const char16_t* text;
+    } rows[] = {
+        {"equals", u"=HYPERLINK(\"http://x\")", u"'=HYPERLINK(\"http://x\")"},
+        {"plus", u"+1+1", u"'+1+1"},
+        {"minus", u"-2", u"'-2"},
+        {"at", u"@SUM(A1:A9)", u"'@SUM(A1:A9)"},
+        {"tab", u"\tcmd", u"'\tcmd"},
+        {"carriage return", u"\rcmd", u"'\rcmd"},
+        {"plain", u"Amazon", u"Amazon"},
+        {"empty", u"", u""},
+        {"formula sign later", u"a=b+c-d@e", u"a=b+c-d@e"},
+        {"leading blank", u" =1", u" =1"},
+        {"full-width equals", u"＝1", u"＝1"},
+        {"line feed first", u"\nx", u"\nx"},
+        {"apostrophe already", u"'=1", u"'=1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(spreadsheetText(QString::fromUtf16(row.value)), QString::fromUtf16(row.text));
+    }
+}
+
+TEST(IndexBookCsv, formulaLikeVendorsAndMemos_areWrittenAsTextAndStillQuoted) {
+    const std::vector<IndexEntry> entries = {
+        filed(u"2024/03/20240315_=1+1_1100_@cmd.pdf", 1100, u"@cmd", u"=1+1"),
+        filed(u"2024/03/20240316_x_500_y.pdf", 500, u"-a,b", u"\tmemo"),
+        filed(u"2024/03/20240317_x_700_y.pdf", 700, u"=\"q\"", u"\rr"),
+    };
+    const QByteArray expected =
+        QByteArrayLiteral("\xEF\xBB\xBF") +
+        QStringLiteral(
+            "連番,取引年月日,取引金額,取引先,備考,ファイル名\r\n"
+            "1,2024-03-15,1100,'@cmd,'=1+1,2024/03/20240315_=1+1_1100_@cmd.pdf\r\n"
+            "2,2024-03-16,500,\"'-a,b\",'\tmemo,2024/03/20240316_x_500_y.pdf\r\n"
+            "3,2024-03-17,700,\"'=\"\"q\"\"\",\"'\rr\",2024/03/20240317_x_700_y.pdf\r\n")
+            .toUtf8();
+    EXPECT_EQ(indexBookCsv(entries), expected);
+}
+
 TEST(IndexBookCsv, rows_numberedWithBomCrlfAndQuotedVendorsAndMemos) {
     const std::vector<IndexEntry> entries = {
         filed(u"2024/03/20240315_1100_Amazon.pdf", 1100, u"Amazon", u""),

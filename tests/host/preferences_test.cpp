@@ -1,12 +1,18 @@
 #include "services/preferences.h"
 #include "platform/errors.h"
+#include "reading/vendor_history.h"
 #include "run_async.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace quillory::host {
 namespace {
@@ -219,6 +225,101 @@ TEST_F(PreferencesTest, emptyKey_writeThrows) {
     Preferences preferences(path);
     EXPECT_THROW(runAsync(preferences.write(QString(), QStringLiteral("x"))), platform::Error);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(PreferencesTest, update_readsWhatAnotherInstanceWroteAndKeepsAnUnreadableValueAside) {
+    Preferences mine(path);
+    Preferences other(path);
+    runAsync(mine.write(QStringLiteral("vendor_history"), QStringLiteral("one")));
+    // Written by another instance after this one read the file.
+    runAsync(other.write(QStringLiteral("vendor_history"), QStringLiteral("two")));
+    std::optional<QString> seen;
+    const platform::Preferences::Change append = [&](const std::optional<QString>& stored) {
+        seen = stored;
+        return platform::PreferenceChange{stored.value_or(QString()) + QStringLiteral("+"), false};
+    };
+    EXPECT_EQ(runAsync(mine.update(QStringLiteral("vendor_history"), append)), std::nullopt);
+    EXPECT_EQ(seen, QStringLiteral("two"));
+    EXPECT_EQ(runAsync(other.read(QStringLiteral("vendor_history"))), QStringLiteral("two+"));
+    EXPECT_TRUE(QFile::exists(mine.lockPath()));
+    EXPECT_EQ(QFileInfo(mine.lockPath()).absolutePath(), QFileInfo(path).absolutePath());
+
+    // A value that can't be used is copied beside the file, byte for byte, before it goes.
+    const QString unreadable = QStringLiteral("{\"取引先\": [broken");
+    runAsync(mine.write(QStringLiteral("vendor_history"), unreadable));
+    const platform::Preferences::Change replace = [](const std::optional<QString>&) {
+        return platform::PreferenceChange{QStringLiteral("{}"), true};
+    };
+    const std::optional<QString> aside =
+        runAsync(mine.update(QStringLiteral("vendor_history"), replace));
+    ASSERT_TRUE(aside.has_value());
+    EXPECT_EQ(QFileInfo(*aside).absolutePath(), QFileInfo(path).absolutePath());
+    EXPECT_TRUE(
+        QFileInfo(*aside).fileName().startsWith(QStringLiteral("vendor_history.unreadable-")));
+    EXPECT_TRUE(aside->endsWith(QStringLiteral(".json")));
+    QFile copy(*aside);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), unreadable.toUtf8());
+    EXPECT_EQ(runAsync(mine.read(QStringLiteral("vendor_history"))), QStringLiteral("{}"));
+
+    // A change that says nothing leaves the file alone; one that throws stores nothing.
+    const QByteArray before = fileText();
+    const platform::Preferences::Change nothing = [](const std::optional<QString>&) {
+        return platform::PreferenceChange{};
+    };
+    runAsync(mine.update(QStringLiteral("vendor_history"), nothing));
+    const platform::Preferences::Change failing =
+        [](const std::optional<QString>&) -> platform::PreferenceChange {
+        throw platform::Error(QStringLiteral("no"));
+    };
+    EXPECT_THROW(runAsync(mine.update(QStringLiteral("vendor_history"), failing)), platform::Error);
+    EXPECT_EQ(fileText(), before);
+}
+
+TEST_F(PreferencesTest, update_waitsOnTheEventLoopWhileAnotherInstanceHoldsTheLock) {
+    Preferences preferences(path);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const int held = ::open(QFile::encodeName(preferences.lockPath()).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // Released by a timer: the update gets the lock only if it leaves the event loop running.
+    bool released = false;
+    QTimer::singleShot(50, [&released, held] {
+        released = true;
+        ::flock(held, LOCK_UN);
+    });
+    const platform::Preferences::Change change = [&released](const std::optional<QString>&) {
+        EXPECT_TRUE(released);
+        return platform::PreferenceChange{QStringLiteral("after"), false};
+    };
+    runAsync(preferences.update(QStringLiteral("vendor_history"), change));
+    EXPECT_TRUE(released);
+    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("vendor_history"))),
+              QStringLiteral("after"));
+    ::close(held);
+}
+
+TEST_F(PreferencesTest, twoProcessesCountingOneVendor_loseNoCount) {
+    constexpr int kUses = 40;
+    QProcess first;
+    QProcess second;
+    const QStringList arguments{path, QStringLiteral("アマゾン"), QString::number(kUses)};
+    first.start(QStringLiteral(COUNT_VENDOR_USES_PATH), arguments);
+    second.start(QStringLiteral(COUNT_VENDOR_USES_PATH), arguments);
+    for (QProcess* process : {&first, &second}) {
+        ASSERT_TRUE(process->waitForFinished(120000)) << process->errorString().toStdString();
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+    const std::optional<QString> stored =
+        runAsync(Preferences(path).read(QStringLiteral("vendor_history")));
+    ASSERT_TRUE(stored.has_value());
+    const std::optional<reading::VendorHistoryMap> history = reading::decodeVendorHistory(*stored);
+    ASSERT_TRUE(history.has_value()) << stored->toStdString();
+    ASSERT_EQ(history->size(), 1u);
+    EXPECT_EQ(history->front().first, QStringLiteral("アマゾン"));
+    EXPECT_EQ(history->front().second.count, 2 * kUses);
 }
 
 }  // namespace

@@ -210,6 +210,74 @@ TEST(LearnedVendors, storedFormRoundTripsAndRefusesWhatItDidNotWrite) {
     }
 }
 
+TEST(LearnedVendors, badMembers_areSkippedForUseAndKeptByChanges) {
+    using Changes = LearnedVendorChanges;
+    const QString good = QStringLiteral("T8110001016860");
+    const QString other = QStringLiteral("T7120001168421");
+    const struct Row {
+        const char* name;
+        const char* stored;
+        Changes changes;
+        LearnedVendors readable;
+        qsizetype unreadable;
+        const char* after;  // nullptr: not a JSON object, nothing can be changed
+    } rows[] = {
+        {"bad check digit kept beside a new number",
+         R"({"T8110001016861":"x"})",
+         {{good, QStringLiteral("オフビート")}},
+         {},
+         1,
+         R"({"T8110001016860":"オフビート","T8110001016861":"x"})"},
+        {"odd members keep their places and values",
+         R"({"T1":"short","T7120001168421":"Xserver","note":{"a":[1,2.50]},"T9":3})",
+         {{good, QStringLiteral("オフビート")}},
+         {{other, QStringLiteral("Xserver")}},
+         3,
+         R"({"T1":"short","T7120001168421":"Xserver","T8110001016860":"オフビート",)"
+         R"("note":{"a":[1,2.5]},"T9":3})"},
+        {"a known number changes in place",
+         R"({"T8110001016860":"old","zz":""})",
+         {{good, QStringLiteral("new")}},
+         {{good, QStringLiteral("old")}},
+         1,
+         R"({"T8110001016860":"new","zz":""})"},
+        {"forgetting removes only that number",
+         R"({"T7120001168421":"Xserver","T8110001016860":"","T8110001016860x":1})",
+         {{other, std::nullopt}},
+         {{other, QStringLiteral("Xserver")}},
+         2,
+         R"({"T8110001016860":"","T8110001016860x":1})"},
+        {"empty object", "{}", {{good, QStringLiteral("A")}}, {}, 0, R"({"T8110001016860":"A"})"},
+        {"not JSON", "{", {{good, QStringLiteral("A")}}, {}, 0, nullptr},
+        {"an array", "[]", {{good, QStringLiteral("A")}}, {}, 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString stored = QString::fromUtf8(row.stored);
+        const std::optional<LearnedVendorsRead> read = readLearnedVendors(stored);
+        const std::optional<QString> after = changeLearnedVendors(stored, row.changes);
+        EXPECT_EQ(decodeLearnedVendors(stored), row.readable);
+        if (row.after == nullptr) {
+            EXPECT_FALSE(read.has_value());
+            EXPECT_FALSE(after.has_value());
+            continue;
+        }
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->learned, row.readable);
+        EXPECT_EQ(read->unreadable, row.unreadable);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(after->toUtf8(), QByteArray(row.after));
+        // What could not be read before still can't be, and nothing of it is lost.
+        EXPECT_EQ(readLearnedVendors(*after)->unreadable, row.unreadable);
+    }
+}
+
+TEST(LearnedVendors, strictParse_stillRefusesAFileWithAnyBadMember) {
+    EXPECT_FALSE(parseLearnedVendors(QStringLiteral(R"({"T8110001016860":"a","T1":"b"})")));
+    EXPECT_EQ(parseLearnedVendors(QStringLiteral(R"({"T8110001016860":"a"})")),
+              (LearnedVendors{{QStringLiteral("T8110001016860"), QStringLiteral("a")}}));
+}
+
 TEST(Proposals, analysedTextProposesAPlausibleDateAndTheIssuer) {
     ReadingOptions options;
     options.today = QDate(2026, 12, 16);

@@ -15,6 +15,7 @@
 #include "screen/receipt_screen_state.h"
 #include "screen/search_screen.h"
 #include "screen/search_screen_state.h"
+#include "screen/unseen_key_guard.h"
 #include "ui/message_bar_host.h"
 #include "ui/prompt_dialog.h"
 
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -202,9 +204,85 @@ TEST_F(DuplicateConfirmTest, sameKeysOtherBytes_askSofterAndEscapeStops) {
 
     question = confirmAndWaitForTheQuestion();
     ASSERT_NE(question, nullptr);
-    // Here filing is what the question leans to: Return files.
+    // Stopping is the default here too: Return, once the question has settled, stops.
+    EXPECT_TRUE(buttonOf(*question, QStringLiteral("やめる"))->isDefault());
+    EXPECT_FALSE(buttonOf(*question, QStringLiteral("それでも保存する"))->isDefault());
+    auto* guard = question->findChild<UnseenKeyGuard*>();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return guard->isSettled(); }));
     QTest::keyClick(question, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
+    test::pump(std::chrono::milliseconds(200));
+    EXPECT_EQ(filed(), QStringList{kFiled});
+    EXPECT_EQ(state().currentFilePath(), source);
+}
+
+// Presses Ctrl+Enter, Enter, Return and Space on a question and each of its buttons the moment
+// it is shown, as keys meant for the form and queued before the question appeared arrive.
+class KeysOnShow : public QObject {
+public:
+    int questionsHit = 0;
+    bool sawSettledGuard = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* question = qobject_cast<ui::PromptDialog*>(watched);
+        if (question == nullptr || event->type() != QEvent::Show) {
+            return false;
+        }
+        ++questionsHit;
+        if (const auto* guard = question->findChild<UnseenKeyGuard*>()) {
+            sawSettledGuard = sawSettledGuard || guard->isSettled();
+        }
+        QList<QWidget*> targets{question};
+        for (QPushButton* button : question->findChildren<QPushButton*>()) {
+            targets << button;
+        }
+        for (QWidget* target : targets) {
+            QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_Enter, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Space);
+        }
+        return false;
+    }
+};
+
+TEST_F(DuplicateConfirmTest, keysBeforeTheQuestionSettlesAndHeldKeys_neverAnswerIt) {
+    receipt(saveDir.filePath(kFiled), QStringLiteral("the filed one"));
+    const QString source = receipt(inbox.filePath(QStringLiteral("scan.pdf")), QStringLiteral("F"));
+    pick(source);
+    KeysOnShow early;
+    qApp->installEventFilter(&early);
+    ui::PromptDialog* question = confirmAndWaitForTheQuestion();
+    qApp->removeEventFilter(&early);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(early.questionsHit, 1);
+    EXPECT_FALSE(early.sawSettledGuard);
+    auto* guard = question->findChild<UnseenKeyGuard*>();
+    ASSERT_NE(guard, nullptr);
+    QList<QWidget*> targets{question};
+    for (QPushButton* button : question->findChildren<QPushButton*>()) {
+        targets << button;
+    }
+    ASSERT_TRUE(waitUntil([&] { return guard->isSettled(); }));
+    EXPECT_EQ(shownQuestion(), question);
+    // A held key keeps repeating after it has settled: still no answer.
+    for (QWidget* target : targets) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(), true);
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, QString(), true);
+            QApplication::sendEvent(target, &release);
+        }
+    }
+    test::pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(shownQuestion(), question);
+    EXPECT_EQ(filed(), QStringList{kFiled});
+    // Only a deliberate click files it.
+    QTest::mouseClick(buttonOf(*question, QStringLiteral("それでも保存する")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kSecond)); }));
+    EXPECT_FALSE(QFile::exists(source));
 }
 
 TEST_F(DuplicateConfirmTest, nothingLikeItFiled_filesWithoutAsking) {

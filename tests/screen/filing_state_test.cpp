@@ -12,6 +12,7 @@
 #include "log_capture.h"
 #include "pdf_fixtures.h"
 #include "run_async.h"
+#include "screen/learned_vendors_store.h"
 #include "screen/receipt_screen_state.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,40 @@ TEST_F(ConfirmState, receipt_isFiledCountedAnnouncedAndStaysTwoSecondsOnView) {
     bar.action();
     ASSERT_TRUE(test::waitUntil([&] { return !fakes.fileManager->shown.isEmpty(); }));
     EXPECT_EQ(fakes.fileManager->shown.value(0), saveDir.filePath(QStringLiteral("2024/03")));
+}
+
+TEST_F(ConfirmState, historyThatCannotBeRead_isKeptAsideAndSaidSoWithTheSuccess) {
+    fakes.preferences->values[QStringLiteral("vendor_history")] = QStringLiteral("{broken");
+    readReceipt(QStringLiteral("in.pdf"));
+    runAsync(state.confirmAndFile());
+    ASSERT_FALSE(ui.messages.empty());
+    const ui::MessageBar& bar = ui.messages.back();
+    EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Success);
+    EXPECT_EQ(bar.detail,
+              QStringLiteral("保存先: 2024/03/\n取引先の履歴を読めなかったため、"
+                             "元の内容を残して新しく始めました: aside/vendor_history.1"));
+    ASSERT_EQ(fakes.preferences->keptAside.size(), 1);
+    EXPECT_EQ(fakes.preferences->keptAside[0].second, QStringLiteral("{broken"));
+    EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("vendor_history")),
+              QStringLiteral(R"({"Amazon":{"count":1,"lastUsed":"2024-03-15T10:20:30.123456"}})"));
+}
+
+TEST_F(ConfirmState, learnedNumbersThatCannotBeRead_areKeptAsideAndSaidSoWithTheSuccess) {
+    fakes.preferences->values[learnedVendorsKey()] = QStringLiteral("[\"T8110001016860\"");
+    readReceipt(
+        QStringLiteral("in.pdf"),
+        QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp\n登録番号 T8110001016860"));
+    runAsync(state.confirmAndFile());
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().detail,
+              QStringLiteral("保存先: 2024/03/\n学習した取引先を読めなかったため、"
+                             "元の内容を残して新しく始めました: aside/learned_vendors.1"));
+    ASSERT_EQ(fakes.preferences->keptAside.size(), 1);
+    EXPECT_EQ(
+        fakes.preferences->keptAside[0],
+        (QPair<QString, QString>(learnedVendorsKey(), QStringLiteral("[\"T8110001016860\""))));
+    EXPECT_EQ(fakes.preferences->values.value(learnedVendorsKey()),
+              QStringLiteral(R"({"T8110001016860":"Amazon"})"));
 }
 
 TEST_F(ConfirmState, secondPress_filesOnceAndLogsNothing) {

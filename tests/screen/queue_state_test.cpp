@@ -190,6 +190,99 @@ TEST_F(Batch, undo_toAHistoryOfNone_removesTheEntryTheFolderAndWhatWasLearned) {
     EXPECT_FALSE(QDir(saveDir.filePath(QStringLiteral("2025"))).exists());
 }
 
+TEST_F(Batch, storedDataThatCannotBeWritten_filesSaysSoUndoesAndGoesOn) {
+    // The configuration refuses every write of the history and the learned numbers.
+    fakes.preferences->failingWrites << QStringLiteral("vendor_history") << learnedVendorsKey();
+    const QString a = inbox.filePath(QStringLiteral("a.pdf"));
+    test::writeTextPdf(a, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
+                                          "2024年3月1日\n合計 ¥100")});
+    const QString b = receipt(QStringLiteral("b.pdf"), 2, 200);
+    runAsync(state.takeInAll({a, b}));
+    confirmAndWait();
+
+    // Filed and said so, with what could not be saved below the folder.
+    EXPECT_EQ(filed(), QStringList{QStringLiteral("20240301_100_株式会社ミナト.pdf")});
+    EXPECT_FALSE(QFile::exists(a));
+    const auto success = std::find_if(ui.messages.rbegin(), ui.messages.rend(), [](const auto& m) {
+        return m.kind == ui::MessageBar::Kind::Success;
+    });
+    ASSERT_NE(success, ui.messages.rend());
+    EXPECT_EQ(success->text, QStringLiteral("20240301_100_株式会社ミナト.pdf として保存しました!"));
+    EXPECT_EQ(success->detail,
+              QStringLiteral("保存先: 2024/03/\n"
+                             "ただし取引先の履歴を保存できませんでした: Cannot write preferences, "
+                             "path = 'vendor_history'\n"
+                             "ただし登録番号と取引先の対応を保存できませんでした: Cannot write "
+                             "preferences, path = 'learned_vendors'"));
+    EXPECT_EQ(success->secondActionLabel, QStringLiteral("元に戻す"));
+    // The count stays in memory for this run; the batch went on to the next receipt.
+    ASSERT_EQ(state.vendorHistory().size(), 1u);
+    EXPECT_EQ(state.vendorHistory()[0].second.count, 1);
+    EXPECT_EQ(state.currentFilePath(), b);
+    EXPECT_TRUE(state.waitingReceipts().isEmpty());
+
+    ASSERT_TRUE(state.canUndo());
+    runAsync(state.undoLastFiling());
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_TRUE(filed().isEmpty());
+    EXPECT_TRUE(state.vendorHistory().empty());
+    EXPECT_EQ(state.currentFilePath(), a);
+    EXPECT_FALSE(fakes.preferences->values.contains(QStringLiteral("vendor_history")));
+}
+
+TEST_F(Batch, undo_takesBackOnlyItsOwnCountWhenAnotherInstanceCountedMeanwhile) {
+    fakes.preferences->values[QStringLiteral("vendor_history")] = QStringLiteral(
+        R"({"Amazon":{"count":6,"lastUsed":"2024-01-01T00:00:00.000"},"old":{"count":7,"lastUsed":"?"}})");
+    runAsync(state.loadVendorHistory());
+    const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
+    runAsync(state.takeIn(a));
+    runAsync(state.confirmAndFile());
+    EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("vendor_history")),
+              QStringLiteral(R"({"Amazon":{"count":7,"lastUsed":"2024-03-15T10:20:30.123456"},)"
+                             R"("old":{"count":7,"lastUsed":"?"}})"));
+    // Another instance files two more from Amazon and one from Canva.
+    fakes.preferences->values[QStringLiteral("vendor_history")] = QStringLiteral(
+        R"({"Amazon":{"count":9,"lastUsed":"2024-03-15T11:00:00.000"},"old":{"count":7,"lastUsed":"?"},)"
+        R"("Canva":{"count":1,"lastUsed":"2024-03-15T11:00:00.000"}})");
+
+    runAsync(state.undoLastFiling());
+    ASSERT_TRUE(waitUntil([&] {
+        return fakes.preferences->values.value(QStringLiteral("vendor_history"))
+            .contains(u"\"count\":8");
+    }));
+    EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("vendor_history")),
+              QStringLiteral(R"({"Amazon":{"count":8,"lastUsed":"2024-03-15T11:00:00.000"},)"
+                             R"("old":{"count":7,"lastUsed":"?"},)"
+                             R"("Canva":{"count":1,"lastUsed":"2024-03-15T11:00:00.000"}})"));
+    // What this instance shows is the store's, every readable record of it.
+    ASSERT_EQ(state.vendorCounts().size(), 2);
+    EXPECT_EQ(state.vendorCounts()[0], (QPair<QString, qint64>(QStringLiteral("Amazon"), 8)));
+    EXPECT_EQ(state.vendorCounts()[1], (QPair<QString, qint64>(QStringLiteral("Canva"), 1)));
+}
+
+TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
+    fakes.preferences->values[learnedVendorsKey()] =
+        QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"Xserver"})");
+    const QString path = inbox.filePath(QStringLiteral("n.pdf"));
+    test::writeTextPdf(path, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
+                                             "登録番号 T7120001168421\n2025年6月1日\n合計 ¥500")});
+    runAsync(state.takeIn(path));
+    state.typeVendor(QStringLiteral("ミナト"), 3);
+    runAsync(state.confirmAndFile());
+    EXPECT_EQ(fakes.preferences->values.value(learnedVendorsKey()),
+              QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"ミナト",)"
+                             R"("T8110001016860":"ミナト"})"));
+    // Another instance files T7120001168421 under another name before this one undoes.
+    fakes.preferences->values[learnedVendorsKey()] =
+        QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"エックス",)"
+                       R"("T8110001016860":"ミナト"})");
+    runAsync(state.undoLastFiling());
+    ASSERT_TRUE(waitUntil(
+        [&] { return !fakes.preferences->values.value(learnedVendorsKey()).contains(u"T811"); }));
+    EXPECT_EQ(fakes.preferences->values.value(learnedVendorsKey()),
+              QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"エックス"})"));
+}
+
 TEST_F(Batch, undo_whenTheOldPlaceIsTaken_overwritesNothingAndKeepsTheFiling) {
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
     runAsync(state.takeIn(a));

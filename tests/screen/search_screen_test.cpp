@@ -427,6 +427,59 @@ TEST_F(SearchScreenTest, newFilesAreFoundWhenThePageOpensAgain_andBackReturns) {
     EXPECT_EQ(page->state().vendorField().text(), QStringLiteral("Canva"));
 }
 
+// The index was damaged while the app was closed.
+class DamagedIndexTest : public SearchScreenTest {
+protected:
+    void SetUp() override {
+        const QString index = archive::indexFilePath(
+            fakes.standardFolders->dataHome() + QStringLiteral("/quillory"), saveDir.path());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(index).absolutePath()));
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is no SQLite file, only text that got here somehow\n");
+        file.close();
+        SearchScreenTest::SetUp();
+    }
+};
+
+TEST_F(DamagedIndexTest, isRebuiltAndSaidSoOnce) {
+    SearchScreen* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(shows(*page, QStringLiteral("5 件  合計 ¥18,500")));
+    const QString said = QStringLiteral("検索用の索引が壊れていたため作り直しました");
+    ASSERT_TRUE(waitUntil([&] { return app->messageBar().text() == said; }));
+    EXPECT_TRUE(page->statusLabel()->text().isEmpty());
+
+    // The next opening finds the new index whole: nothing to say.
+    app->messageBar().dismiss();
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app->pages().currentWidget() == &app->home(); }));
+    page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(shows(*page, QStringLiteral("5 件  合計 ¥18,500")));
+    test::pump(std::chrono::milliseconds(100));
+    EXPECT_FALSE(app->messageBar().isShowing() && app->messageBar().text() == said);
+}
+
+TEST_F(SearchScreenTest, indexThatCannotBeOpened_showsTheErrorAndEndsTheLoading) {
+    // The index file became a folder (with something in it).
+    const QString index = archive::indexFilePath(
+        fakes.standardFolders->dataHome() + QStringLiteral("/quillory"), saveDir.path());
+    QFile::remove(index);
+    ASSERT_TRUE(QDir().mkpath(index + QStringLiteral("/inside")));
+    QTest::mouseClick(app->home().appBar()->searchButton(), Qt::LeftButton);
+    auto* page = qobject_cast<SearchScreen*>(app->pages().currentWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !page->state().isRefreshing(); }));
+    test::pump(std::chrono::milliseconds(100));
+    EXPECT_FALSE(page->state().isLoading());
+    EXPECT_FALSE(page->statusLabel()->text().isEmpty());
+    EXPECT_NE(page->emptyLabel()->text(), QStringLiteral("読み込み中…"));
+    EXPECT_EQ(page->emptyLabel()->text(), page->statusLabel()->text());
+    EXPECT_TRUE(page->statusLabel()->text().startsWith(QStringLiteral("検索できませんでした: ")))
+        << page->statusLabel()->text().toStdString();
+}
+
 TEST(SearchScreenWithoutFolder, saysSoAndSearchesNothing) {
     test::FakePlatform fakes;
     QuilloryApp app(fakes.platform, std::make_shared<filing::PosixFileSystem>());

@@ -106,6 +106,72 @@ TEST_F(History, failingSave_keepsTheCountInMemory) {
     EXPECT_NE(log.find("Cannot write preferences"), std::string::npos);
 }
 
+TEST_F(History, badEntries_areSkippedForUseAndKeptByTheNextCount) {
+    fakes.preferences->values.insert(
+        QStringLiteral("vendor_history"),
+        QStringLiteral(R"({"A":{"count":7,"lastUsed":"2024/01/05"},"B":{"count":42,"lastUsed":)"
+                       R"("2024-01-05T14:03:27.123"},"C":{"count":"x"}})"));
+    runAsync(state.loadVendorHistory());
+    ASSERT_EQ(state.vendorCounts().size(), 1);
+    EXPECT_EQ(state.vendorCounts()[0], (QPair<QString, qint64>(QStringLiteral("B"), 42)));
+    state.countVendor(QStringLiteral("D"));
+    test::waitUntil([&] { return fakes.preferences->writes > 0; });
+    EXPECT_EQ(stored(),
+              QStringLiteral(R"({"A":{"count":7,"lastUsed":"2024/01/05"},"B":{"count":42,)"
+                             R"("lastUsed":"2024-01-05T14:03:27.123"},"C":{"count":"x"},)"
+                             R"("D":{"count":1,"lastUsed":"2024-03-15T10:20:30.123456"}})"));
+    EXPECT_TRUE(fakes.preferences->keptAside.isEmpty());
+}
+
+TEST_F(History, countsOfAnotherInstance_areReadAgainBeforeEachCount) {
+    runAsync(state.loadVendorHistory());
+    state.countVendor(QStringLiteral("A"));
+    // Written by another instance after this one loaded.
+    fakes.preferences->values[QStringLiteral("vendor_history")] =
+        QStringLiteral(R"({"A":{"count":5,"lastUsed":"2024-01-01T00:00:00.000"},)"
+                       R"("B":{"count":2,"lastUsed":"2024-01-01T00:00:00.000"}})");
+    state.countVendor(QStringLiteral("A"));
+    test::waitUntil([&] { return fakes.preferences->writes >= 2; });
+    EXPECT_EQ(stored(),
+              QStringLiteral(R"({"A":{"count":6,"lastUsed":"2024-03-15T10:20:30.123456"},)"
+                             R"("B":{"count":2,"lastUsed":"2024-01-01T00:00:00.000"}})"));
+    ASSERT_EQ(state.vendorCounts().size(), 2);
+    EXPECT_EQ(state.vendorCounts()[0].second, 6);
+}
+
+TEST_F(History, valueThatCannotBeRead_isKeptAsideOnceBeforeANewHistoryStarts) {
+    const QString broken = QStringLiteral(R"({"A":{"count":7,"lastUsed":"2024-01-05T14:03:27.1)");
+    fakes.preferences->values.insert(QStringLiteral("vendor_history"), broken);
+    runAsync(state.loadVendorHistory());
+    EXPECT_TRUE(state.vendorHistory().empty());
+    // Loading alone touches nothing.
+    EXPECT_EQ(stored(), broken);
+    EXPECT_TRUE(fakes.preferences->keptAside.isEmpty());
+
+    state.countVendor(QStringLiteral("B"));
+    state.countVendor(QStringLiteral("B"));
+    test::waitUntil([&] { return fakes.preferences->writes >= 2; });
+    ASSERT_EQ(fakes.preferences->keptAside.size(), 1);
+    EXPECT_EQ(fakes.preferences->keptAside[0],
+              (QPair<QString, QString>(QStringLiteral("vendor_history"), broken)));
+    EXPECT_EQ(stored(),
+              QStringLiteral(R"({"B":{"count":2,"lastUsed":"2024-03-15T10:20:30.123456"}})"));
+}
+
+TEST_F(History, copyThatCannotBeKept_leavesTheUnreadableValueInPlace) {
+    fakes.preferences->values.insert(QStringLiteral("vendor_history"), QStringLiteral("[oops"));
+    fakes.preferences->failingKeepAside = true;
+    testing::internal::CaptureStderr();
+    state.countVendor(QStringLiteral("B"));
+    test::pump(std::chrono::milliseconds(20));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Cannot keep a copy"), std::string::npos);
+    EXPECT_EQ(stored(), QStringLiteral("[oops"));
+    EXPECT_EQ(fakes.preferences->writes, 0);
+    // Counted for this run all the same.
+    ASSERT_EQ(state.vendorHistory().size(), 1u);
+}
+
 TEST(VendorHistoryRecord, roundTripsThroughItsStoredText) {
     reading::VendorHistoryMap history;
     reading::recordVendorUse(history, QStringLiteral("a\"b\\c"),

@@ -132,6 +132,25 @@ QCoro::Task<void> FakePreferences::remove(QString key) {
     co_return;
 }
 
+QCoro::Task<std::optional<QString>> FakePreferences::update(QString key, Change change) {
+    const auto it = values.constFind(key);
+    const std::optional<QString> stored =
+        it == values.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    const platform::PreferenceChange result = change(stored);
+    std::optional<QString> aside;
+    if (result.keepOldAside && stored) {
+        if (failingKeepAside) {
+            throw platform::FileSystemError(QStringLiteral("Cannot keep a copy"), key);
+        }
+        keptAside.append({key, *stored});
+        aside = QStringLiteral("aside/%1.%2").arg(key).arg(keptAside.size());
+    }
+    if (result.value) {
+        co_await write(key, *result.value);
+    }
+    co_return aside;
+}
+
 QCoro::Task<int> FakeFileManager::showFolder(QString folder) {
     if (startError) {
         throw platform::Error(*startError);

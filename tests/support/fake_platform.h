@@ -4,8 +4,10 @@
 
 #include "platform/platform.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
@@ -108,12 +110,19 @@ public:
     QStringList failingWrites;
     // When set, reads never complete (the coroutine waits on a signal that never comes).
     bool hangReads = false;
+    // When set, keeping a copy aside throws a FileSystemError.
+    bool failingKeepAside = false;
     int writes = 0;
     QStringList writtenKeys;  // in order of writing
+    // The copies kept aside by update(): key and text, in order; each answers the path
+    // "aside/{key}.{n}".
+    QList<QPair<QString, QString>> keptAside;
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
+    // Atomic by nature: the fake finishes at once. A write it makes counts in `writes`.
+    QCoro::Task<std::optional<QString>> update(QString key, Change change) override;
 };
 
 class FakeUrlOpener : public platform::UrlOpener {
