@@ -7,7 +7,7 @@
 set -euo pipefail
 quillory=$1
 
-for tool in xvfb-run xdotool openbox xprop xwininfo; do
+for tool in Xvfb xdotool openbox xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "first_start_leave.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
@@ -68,6 +68,9 @@ click_close_button() {
   local x y top
   x=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $4}')
   y=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $4}')
+  # The window manager sets the frame's extents a moment after it maps the window.
+  frame_known() { xprop -id "$main" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= '; }
+  wait_for 5 "the window frame" frame_known
   top=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/.*= *//' | cut -d, -f3 | tr -d ' ')
   local width
   width=$(xwininfo -id "$main" | awk '/Width:/ {print $2}')
@@ -117,4 +120,4 @@ stored_folder && fail "a save folder was stored"
 echo "left the first start three ways"
 DRIVE
 
-QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} xvfb-run -a -s "-screen 0 1400x1000x24" bash "$work/drive.sh" "$work" "$quillory"
+QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} bash "$(dirname "$0")/with_x_server.sh" 1400x1000x24 bash "$work/drive.sh" "$work" "$quillory"

@@ -8,7 +8,7 @@ set -euo pipefail
 quillory=$1
 write_pdf=$2
 
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool openbox; do
   command -v "$tool" >/dev/null || { echo "first_use.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
@@ -71,10 +71,13 @@ has_other_window() { other_window >/dev/null; }
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
 stored_folder() { grep -q "^save_directory=$work/receipts\$" "$work/config/quillory/quillory.conf" 2>/dev/null; }
 
+# A window manager, as on a desktop: it places, decorates and focuses the windows.
+openbox >/dev/null 2>&1 &
+wm=$!
 HOME=$work/home XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
   "$quillory" >"$log" 2>&1 &
 app=$!
-trap 'kill "$app" 2>/dev/null || true' EXIT
+trap 'kill "$app" "$wm" 2>/dev/null || true' EXIT
 
 wait_for 20 "the main window" has_window Quillory
 main=$(visible_window Quillory)
@@ -139,9 +142,12 @@ for step in $(seq 30); do
 done
 filed2 || fail "the receipt with the typed date was not filed under 2025/08"
 echo "filed: $target2"
+# The filing ends by removing its record of the move: only then is it done.
+moves_done() { [ -z "$(find "$work/receipts/.quillory" -type f 2>/dev/null)" ]; }
+wait_for 10 "the filing to finish" moves_done
 DRIVE
 
-QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} xvfb-run -a -s "-screen 0 1400x1000x24" bash "$work/drive.sh" "$work" "$quillory"
+QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} bash "$(dirname "$0")/with_x_server.sh" 1400x1000x24 bash "$work/drive.sh" "$work" "$quillory"
 
 target="$work/receipts/2024/03/20240315_1100_Amazon.pdf"
 status=0

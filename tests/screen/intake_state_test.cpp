@@ -255,6 +255,7 @@ TEST_F(IntakeState, resetState_returnsToWaitingAndKeepsPreviewFlag) {
 TEST_F(IntakeState, filingErrors_areRedBarsThatStayUntilDismissed) {
     fakes.preferences->values[QStringLiteral("save_directory")] = QStringLiteral("/srv/領収書");
     runAsync(state.restoreSaveFolder());
+    ui.messages.clear();  // the start says the folder is missing; the filing's error is what counts
     readSample();
     state.typeVendor(QStringLiteral("A/B"), 3);
     runAsync(state.confirmAndFile());  // a name with "/" is refused before anything moves
