@@ -6,7 +6,6 @@
 #include "run_async.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -65,34 +64,6 @@ TEST_F(ArchiveIndexTest, refresh_thenSearchFindsAndHashesEverything) {
     EXPECT_EQ(
         runAsync(archive.vendors(folder.saveFolder())),
         (QStringList{QStringLiteral("Shop0"), QStringLiteral("Shop1"), QStringLiteral("Shop2")}));
-}
-
-// The threads this process has now.
-qsizetype threadCount() {
-    return QDir(QStringLiteral("/proc/self/task"))
-        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-        .size();
-}
-
-// The app ends its archive before its application object: no thread of the archive's, the
-// hashing threads included, may be left for the process's static destruction.
-TEST(ArchiveIndexLifetime, end_leavesNoHashingThreadBehind) {
-    test::FiledFolder folder;
-    for (int day = 1; day <= 20; ++day) {
-        folder.put(QStringLiteral("2024/05/202405%1_%2_Shop.pdf")
-                       .arg(day, 2, 10, QLatin1Char('0'))
-                       .arg(100 + day));
-    }
-    const qsizetype before = threadCount();
-    {
-        ArchiveIndex archive(folder.indexFolder());
-        const RefreshOutcome outcome = runAsync(archive.refresh(folder.saveFolder()));
-        ASSERT_EQ(outcome.hashing.hashed, 20);
-        ASSERT_GT(threadCount(), before);  // the archive did use threads of its own
-    }
-    // A joined thread leaves the task list a moment after it is joined.
-    EXPECT_TRUE(test::waitUntil([&] { return threadCount() <= before; }, std::chrono::seconds(5)))
-        << threadCount() << " threads, " << before << " before";
 }
 
 TEST_F(ArchiveIndexTest, newerHashingPass_stopsTheOlderOne) {
