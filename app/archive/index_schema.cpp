@@ -199,6 +199,10 @@ Settled settle(QSqlDatabase& db, const QString& file, const QString& saveFolder,
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw platform::Error(QStringLiteral("索引を作れません: ") + text);
     }
+    if (settled == Settled::Made) {
+        // In case the first look found the file busy and left the journal as it was.
+        query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
     return settled;
 }
 
