@@ -18,7 +18,8 @@ public:
     ~MainWindow() override;
 
     // Creates the Linux services into `platform` (which must outlive this window), then puts
-    // the app into the window.
+    // the app into the window. Throws platform::Error, before the app is put in, when a service
+    // can't start.
     void start(platform::Platform& platform, const QString& preferencesPath);
 
 private:

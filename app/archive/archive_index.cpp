@@ -67,14 +67,15 @@ auto onIndex(QThreadPool& pool, ArchiveIndex* owner, QString saveFolder, Work wo
 }
 
 void hashingJob(QPromise<JobResult<HashingOutcome>>& promise, ArchiveIndex* owner,
-                QString saveFolder, std::shared_ptr<CancelFlag> cancel) {
+                QThreadPool* hashers, QString saveFolder, std::shared_ptr<CancelFlag> cancel) {
     promise.addResult(guarded([&] {
         IndexDatabase db(owner->indexFolder(), saveFolder);
         reportRebuilt(owner, db, saveFolder);
-        return archive::hashPending(db, *cancel, [&promise](qsizetype done, qsizetype total) {
-            promise.setProgressRange(0, int(total));
-            promise.setProgressValue(int(done));
-        });
+        return archive::hashPending(db, *cancel, *hashers,
+                                    [&promise](qsizetype done, qsizetype total) {
+                                        promise.setProgressRange(0, int(total));
+                                        promise.setProgressValue(int(done));
+                                    });
     }));
 }
 
@@ -85,6 +86,7 @@ ArchiveIndex::ArchiveIndex(QString indexFolder, QObject* parent)
     // A hashing pass, a search and a duplicate check can all be under way at once.
     workers_.setMaxThreadCount(3);
     updates_.setMaxThreadCount(1);
+    setUpHashingThreads(hashers_);
 }
 
 ArchiveIndex::~ArchiveIndex() {
@@ -95,6 +97,7 @@ void ArchiveIndex::finishWork() {
     cancelRefresh();
     workers_.waitForDone();
     updates_.waitForDone();
+    hashers_.waitForDone();
 }
 
 void ArchiveIndex::cancelRefresh() {
@@ -113,7 +116,7 @@ QCoro::Task<HashingOutcome> ArchiveIndex::hashPending(QString saveFolder) {
     auto cancel = std::make_shared<CancelFlag>(false);
     hashingCancel_ = cancel;
     QFuture<JobResult<HashingOutcome>> hashing =
-        QtConcurrent::run(&workers_, hashingJob, this, saveFolder, cancel);
+        QtConcurrent::run(&workers_, hashingJob, this, &hashers_, saveFolder, cancel);
     // Lives in this frame until the pass ends; its signals stop with this object.
     QFutureWatcher<JobResult<HashingOutcome>> watcher;
     connect(&watcher, &QFutureWatcherBase::progressValueChanged, this, [this, &watcher](int done) {

@@ -72,6 +72,8 @@ Q_SIGNALS:
 private:
     QString indexFolder_;
     std::shared_ptr<CancelFlag> hashingCancel_;
+    // The hashing passes' threads; declared first so that they end after the passes do.
+    QThreadPool hashers_;
     QThreadPool workers_;
     QThreadPool updates_;
 };

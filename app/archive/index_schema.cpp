@@ -1,5 +1,6 @@
 #include "index_schema.h"
 
+#include "index_file_lock.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 
@@ -106,16 +107,20 @@ QString problemOf(QSqlDatabase& db, const QString& file, const QString& saveFold
     return {};
 }
 
+// Moves the file aside with its journal files, the journal first: a new index made at the
+// path meanwhile must never find the old file's write-ahead log beside it and replay it.
 void moveAside(const QString& file, const QString& reason) {
     const QString aside =
         file + QStringLiteral(".damaged-") +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    for (const QString& journal : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(file + journal) && !QFile::rename(file + journal, aside + journal)) {
+            QFile::remove(file + journal);
+        }
+    }
     if (!QFile::rename(file, aside) && !QFile::remove(file)) {
         throw platform::FileSystemError(QStringLiteral("索引ファイルを移動できません"), file);
     }
-    // The journal files belong to the old file; the new one starts without them.
-    QFile::remove(file + QStringLiteral("-wal"));
-    QFile::remove(file + QStringLiteral("-shm"));
     platform::logLine(QStringLiteral("索引を作り直します (") + reason + QStringLiteral("): ") +
                       aside);
 }
@@ -126,13 +131,9 @@ void execOrThrow(QSqlQuery& query, const QString& sql) {
     }
 }
 
+// Makes the tables in the transaction that is open.
 void createSchema(QSqlDatabase& db, const QString& saveFolder) {
     QSqlQuery query(db);
-    // Readers (a search) go on while a refresh writes.
-    execOrThrow(query, QStringLiteral("PRAGMA journal_mode = WAL"));
-    if (!db.transaction()) {
-        throw platform::Error(QStringLiteral("索引を作れません: ") + db.lastError().text());
-    }
     for (const char* statement : kCreate) {
         execOrThrow(query, QString::fromLatin1(statement));
     }
@@ -143,38 +144,111 @@ void createSchema(QSqlDatabase& db, const QString& saveFolder) {
     }
     execOrThrow(query, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId));
     execOrThrow(query, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
-    if (!db.commit()) {
-        throw platform::Error(QStringLiteral("索引を作れません: ") + db.lastError().text());
+}
+
+// A database with nothing in it yet: SQLite's own new file, or one another process has only
+// begun (its tables come in one transaction).
+bool isBlank(QSqlDatabase& db) {
+    return scalar(db, QStringLiteral("PRAGMA application_id")).value_or(-1).toLongLong() == 0 &&
+           scalar(db, QStringLiteral("PRAGMA user_version")).value_or(-1).toLongLong() == 0 &&
+           scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master"))
+                   .value_or(-1)
+                   .toLongLong() == 0;
+}
+
+enum class Settled { Ready, Made, Unusable };
+
+// Looks at the open file under SQLite's exclusive lock, so that no other process makes or
+// changes it meanwhile: a blank database is made this app's index here, in one transaction;
+// `problem` says why any other file that is not a usable index is not.
+Settled settle(QSqlDatabase& db, const QString& file, const QString& saveFolder, QString& problem) {
+    QSqlQuery query(db);
+    // Readers (a search) go on while a refresh writes. Set before the tables are made (it can't
+    // change inside a transaction), and only on a blank file: any other file is left as it is
+    // until it is known to be an index.
+    if (isBlank(db)) {
+        query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        query.finish();
+    }
+    if (!query.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        const QString code = query.lastError().nativeErrorCode();
+        if (code != kCorrupt && code != kNotADatabase) {
+            throw platform::Error(QStringLiteral("索引を開けません: ") + query.lastError().text());
+        }
+        problem = QStringLiteral("SQLite のファイルではありません");
+        return Settled::Unusable;
+    }
+    Settled settled = Settled::Ready;
+    try {
+        if (isBlank(db)) {
+            createSchema(db, saveFolder);
+            settled = Settled::Made;
+        } else {
+            problem = problemOf(db, file, saveFolder);
+            if (!problem.isEmpty()) {
+                settled = Settled::Unusable;
+            }
+        }
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (!query.exec(settled == Settled::Made ? QStringLiteral("COMMIT")
+                                             : QStringLiteral("ROLLBACK"))) {
+        const QString text = query.lastError().text();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw platform::Error(QStringLiteral("索引を作れません: ") + text);
+    }
+    if (settled == Settled::Made) {
+        // In case the first look found the file busy and left the journal as it was.
+        query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
+    return settled;
+}
+
+void openOrThrow(QSqlDatabase& db) {
+    if (!db.open()) {
+        throw platform::Error(QStringLiteral("索引を開けません: ") + db.lastError().text());
     }
 }
 
 // True when an unusable file was moved aside first.
 bool prepare(const QString& connection, const QString& file, const QString& saveFolder) {
-    QSqlDatabase db = connect(connection, file);
     const QFileInfo info(file);
-    bool movedAside = false;
-    if (info.exists() && info.size() > 0) {
-        if (!db.open()) {
-            throw platform::Error(QStringLiteral("索引を開けません: ") + db.lastError().text());
-        }
-        const QString problem = problemOf(db, file, saveFolder);
-        if (problem.isEmpty()) {
-            checkedFiles().insert(file);
-            return false;
-        }
-        db.close();
-        moveAside(file, problem);
-        movedAside = true;
-    } else if (!QDir().mkpath(info.absolutePath())) {
+    if (!QDir().mkpath(info.absolutePath())) {
         throw platform::FileSystemError(QStringLiteral("索引のフォルダを作れません"),
                                         info.absolutePath());
     }
-    if (!db.open()) {
-        throw platform::Error(QStringLiteral("索引を作れません: ") + db.lastError().text());
+    QSqlDatabase db = connect(connection, file);
+    openOrThrow(db);
+    // The usual case needs no lock: a usable index stays usable.
+    if (info.exists() && info.size() > 0 && problemOf(db, file, saveFolder).isEmpty()) {
+        checkedFiles().insert(file);
+        return false;
     }
-    createSchema(db, saveFolder);
+    QString problem;
+    if (settle(db, file, saveFolder, problem) != Settled::Unusable) {
+        checkedFiles().insert(file);
+        return false;
+    }
+    // Moving aside happens under a lock every process takes for it, and only after a look
+    // under that lock: another process may have moved the file aside and made a new index
+    // meanwhile, which is not to be moved aside again.
+    db.close();
+    const IndexFileLock lock(file + QStringLiteral(".lock"));
+    openOrThrow(db);
+    if (settle(db, file, saveFolder, problem) != Settled::Unusable) {
+        checkedFiles().insert(file);
+        return false;
+    }
+    db.close();
+    moveAside(file, problem);
+    openOrThrow(db);
+    if (settle(db, file, saveFolder, problem) == Settled::Unusable) {
+        throw platform::Error(QStringLiteral("索引を作れません: ") + problem);
+    }
     checkedFiles().insert(file);
-    return movedAside;
+    return true;
 }
 
 }  // namespace

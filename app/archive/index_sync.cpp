@@ -18,25 +18,18 @@ namespace {
 // enough that the transactions cost little.
 constexpr qsizetype kBatchFiles = 128;
 
-// The threads that hash: one per core but one, so that the UI thread keeps a core while a
-// refresh hashes (the thread that hands out the batches only waits). Hashing small receipts
-// is bound by opening and reading them: on two cores a second thread hashed no faster.
-class HashingThreads : public QThreadPool {
-public:
-    HashingThreads() { setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1)); }
-};
-
-QThreadPool& hashingThreads() {
-    static HashingThreads pool;
-    return pool;
-}
-
 bool sameStamp(const QString& path, const FileOnDisk& file) {
     const std::optional<FileStamp> stamp = fileStamp(path);
     return stamp && stamp->size == file.size && stamp->modified == file.modified;
 }
 
 }  // namespace
+
+void setUpHashingThreads(QThreadPool& pool) {
+    // Hashing small receipts is bound by opening and reading them: on two cores a second
+    // thread hashed no faster.
+    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+}
 
 ListingChange syncListing(IndexDatabase& db) {
     const std::vector<FileOnDisk> files = scanSaveFolder(db.saveFolder());
@@ -86,6 +79,13 @@ std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& 
 
 HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel,
                            const std::function<void(qsizetype, qsizetype)>& progress) {
+    QThreadPool hashers;  // its end waits for its threads
+    setUpHashingThreads(hashers);
+    return hashPending(db, cancel, hashers, progress);
+}
+
+HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel, QThreadPool& hashers,
+                           const std::function<void(qsizetype, qsizetype)>& progress) {
     const std::vector<FileOnDisk> pending = db.unhashed();
     const qsizetype total = qsizetype(pending.size());
     const QString folder = db.saveFolder();
@@ -99,7 +99,7 @@ HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel,
                                       pending.begin() + qMin(start + kBatchFiles, total));
         const QList<std::optional<QString>> hashes =
             QtConcurrent::blockingMapped<QList<std::optional<QString>>>(
-                &hashingThreads(), batch, [&folder, &cancel](const FileOnDisk& file) {
+                &hashers, batch, [&folder, &cancel](const FileOnDisk& file) {
                     return hashIfUnchanged(folder, file, &cancel);
                 });
         std::vector<std::pair<FileOnDisk, QString>> found;

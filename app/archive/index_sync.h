@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QThreadPool;
+
 namespace quillory::archive {
 
 struct ListingChange {
@@ -31,9 +33,17 @@ struct HashingOutcome {
 // platform::Error when the save folder or the index can't be read or written.
 ListingChange syncListing(IndexDatabase& db);
 
-// Hashes the listed files whose hash is missing, several at a time, storing them in batches so
-// that what was hashed stays hashed when `cancel` stops the work between files. `progress` is
-// called after each batch with the files done and the files to do.
+// Makes `pool` the threads that hash: one per core but one, so that the UI thread keeps a core
+// while a refresh hashes (the thread that hands out the batches only waits).
+void setUpHashingThreads(QThreadPool& pool);
+
+// Hashes the listed files whose hash is missing, several at a time on `hashers`, storing them in
+// batches so that what was hashed stays hashed when `cancel` stops the work between files.
+// `progress` is called after each batch with the files done and the files to do.
+HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel, QThreadPool& hashers,
+                           const std::function<void(qsizetype, qsizetype)>& progress = {});
+// The same on hashing threads of its own that end with the call, for a caller that hashes once
+// (the command-line tool).
 HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel,
                            const std::function<void(qsizetype, qsizetype)>& progress = {});
 

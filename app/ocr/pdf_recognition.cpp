@@ -6,6 +6,7 @@
 
 #include <QPromise>
 #include <QThreadPool>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -33,6 +34,13 @@ struct Job {
     int done = 0;
     bool cancelled = false;
     std::exception_ptr error;
+
+    // The progress callback runs under this lock, never under `mutex`: a slow callback holds
+    // up only the next report, not the other pages. A page's report waits for its turn, so
+    // that the counts are told in order.
+    std::mutex reporting;
+    std::condition_variable nextReport;
+    int reported = 0;
 
     bool stopping() const { return cancel->isCancelled() || failed.isCancelled(); }
 };
@@ -62,6 +70,21 @@ void recordFailure(Job& job, std::exception_ptr error) {
     job.failed.cancel();
 }
 
+// Tells the callback that `done` pages are done, once the counts before it have been told.
+// The page count no longer changes once the pages run.
+void reportProgress(Job& job, int done) {
+    if (!job.progress) {
+        return;
+    }
+    {
+        std::unique_lock lock(job.reporting);
+        job.nextReport.wait(lock, [&] { return job.reported == done - 1; });
+        job.progress(done, int(job.pages.size()));
+        job.reported = done;
+    }
+    job.nextReport.notify_all();
+}
+
 // Reads `page` with `opened` when given, else with a document of its own: a document is used
 // by one thread only.
 void runPage(const std::shared_ptr<Job>& job, int page, PdfPages* opened = nullptr) {
@@ -79,6 +102,7 @@ void runPage(const std::shared_ptr<Job>& job, int page, PdfPages* opened = nullp
         }
     }
     bool last = false;
+    int done = 0;
     {
         const std::lock_guard lock(job->mutex);
         if (text) {
@@ -87,11 +111,10 @@ void runPage(const std::shared_ptr<Job>& job, int page, PdfPages* opened = nullp
             job->cancelled = true;
         }
         ++job->done;
-        last = job->done == int(job->pages.size());
-        if (job->progress) {
-            job->progress(job->done, int(job->pages.size()));
-        }
+        done = job->done;
+        last = done == int(job->pages.size());
     }
+    reportProgress(*job, done);
     if (last) {
         settle(*job);
     }

@@ -26,6 +26,7 @@ struct RecognisedPdf {
 
 // Told, on a worker thread, how many pages are done out of how many: once with 0 when the
 // page count is known, then after each page. Calls do not overlap and `pagesDone` only grows.
+// The job's own lock is not held during a call; a call that takes long holds up the next one.
 using ProgressCallback = std::function<void(int pagesDone, int pageCount)>;
 
 // Renders page `page` (from 0) of `pages` at `dpi` and reads it with the calling thread's

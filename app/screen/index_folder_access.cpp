@@ -6,9 +6,10 @@ namespace quillory::screen {
 
 QCoro::Task<std::optional<IndexFolder>> openIndexFolder(filing::FilingService filing,
                                                         platform::Bookmarks& bookmarks,
-                                                        filing::SaveFolder folder) {
+                                                        filing::SaveFolder folder,
+                                                        QPointer<const QObject> owner) {
     const std::optional<QString> path = co_await filing.resolveSaveFolder(folder);
-    if (!path) {
+    if (!path || !owner) {
         co_return std::nullopt;
     }
     const bool accessing = co_await filing::openFolderAccess(bookmarks, *path, folder.bookmark,

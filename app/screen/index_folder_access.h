@@ -6,6 +6,8 @@
 #include "platform/bookmarks.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -16,10 +18,13 @@ struct IndexFolder {
     bool accessing = false;  // access was opened and must be closed
 };
 
-// nullopt when the save folder is not set.
+// nullopt when the save folder is not set, or when `owner` is gone once the folder is resolved:
+// `bookmarks` belongs to the platform, which may be gone by then too (the app closed), so it is
+// used after that wait only while `owner` exists.
 QCoro::Task<std::optional<IndexFolder>> openIndexFolder(filing::FilingService filing,
                                                         platform::Bookmarks& bookmarks,
-                                                        filing::SaveFolder folder);
+                                                        filing::SaveFolder folder,
+                                                        QPointer<const QObject> owner);
 QCoro::Task<void> closeIndexFolder(platform::Bookmarks& bookmarks, IndexFolder folder);
 
 }  // namespace quillory::screen

@@ -1,11 +1,11 @@
 #include "index_upkeep.h"
 
 #include "index_folder_access.h"
-#include "platform/errors.h"
-#include "platform/log.h"
+#include "log_failures.h"
 #include "receipt_screen_state.h"
 
 #include <QPointer>
+#include <exception>
 
 namespace quillory::screen {
 
@@ -27,27 +27,33 @@ void IndexUpkeep::onStateChanged() {
         return;
     }
     seen_ = folder.path;
-    refresh(folder);
+    // Nobody awaits the refresh: what it throws is logged here.
+    logFailures(refresh(folder), QStringLiteral("索引の更新エラー: "));
 }
 
 QCoro::Task<void> IndexUpkeep::refresh(filing::SaveFolder folder) {
-    // Nobody awaits this task: it keeps what it needs and catches what it throws. The app (this
-    // object's parent) may close while it waits; the platform's services may then be gone too,
-    // so nothing touches them after that.
+    // The app (this object's parent) may close while this waits; the platform's services may
+    // then be gone too, so nothing touches them after that.
     QPointer<IndexUpkeep> self(this);
     const std::shared_ptr<archive::ArchiveIndex> archive = archive_;
     platform::Bookmarks& bookmarks = *platform_.bookmarks;
-    std::optional<IndexFolder> opened;
-    try {
-        opened = co_await openIndexFolder(filing_, bookmarks, folder);
-        if (opened && self) {
-            co_await archive->refresh(opened->path);
-        }
-    } catch (const std::exception& error) {
-        platform::logLine(QStringLiteral("索引の更新エラー: ") + platform::errorText(error));
+    const std::optional<IndexFolder> opened =
+        co_await openIndexFolder(filing_, bookmarks, folder, self.data());
+    if (!opened || !self) {
+        co_return;
     }
-    if (opened && self) {
+    std::exception_ptr failure;
+    try {
+        co_await archive->refresh(opened->path);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Access is closed whether or not the refresh failed; the failure goes on to the log.
+    if (self) {
         co_await closeIndexFolder(bookmarks, *opened);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

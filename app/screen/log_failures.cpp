@@ -5,11 +5,11 @@
 
 namespace quillory::screen {
 
-QCoro::Task<void> logFailures(QCoro::Task<void> task) {
+QCoro::Task<void> logFailures(QCoro::Task<void> task, QString prefix) {
     try {
         co_await std::move(task);
     } catch (const std::exception& error) {
-        platform::logLine(platform::errorText(error));
+        platform::logLine(prefix + platform::errorText(error));
     }
 }
 

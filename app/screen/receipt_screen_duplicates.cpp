@@ -23,7 +23,8 @@ QCoro::Task<archive::DuplicateCheck> filedLike(QPointer<ReceiptScreenState> owne
                                                platform::Bookmarks& bookmarks,
                                                filing::SaveFolder folder, QString source,
                                                archive::ReceiptKeys keys) {
-    const std::optional<IndexFolder> opened = co_await openIndexFolder(filing, bookmarks, folder);
+    const std::optional<IndexFolder> opened =
+        co_await openIndexFolder(filing, bookmarks, folder, owner.data());
     if (!opened || !owner) {
         co_return archive::DuplicateCheck{};
     }

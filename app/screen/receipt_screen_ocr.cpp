@@ -41,16 +41,10 @@ QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
     }
     extractedText_ = recognitionProgressText(0, 0);
     Q_EMIT changed();
-    // Called on a worker: the report is posted to this object, and posted events die with
-    // it. The workers end before this object does (scans_ waits for them).
-    auto report = [this, generation](int pagesDone, int pageCount) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, pagesDone, pageCount] {
-                showRecognitionProgress(generation, pagesDone, pageCount);
-            },
-            Qt::QueuedConnection);
-    };
+    // Called on a worker; shown on the UI thread while this state exists.
+    auto report = progressOnUiThread(this, [this, generation](int pagesDone, int pageCount) {
+        showRecognitionProgress(generation, pagesDone, pageCount);
+    });
     const QFuture<ocr::RecognisedPdf> running = scans_->start(path, password, report);
     ocr::RecognisedPdf recognised;
     try {

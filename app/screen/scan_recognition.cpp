@@ -1,5 +1,7 @@
 #include "scan_recognition.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <algorithm>
 
@@ -33,6 +35,23 @@ QFuture<ocr::RecognisedPdf> ScanRecognition::start(const QString& path, const QS
     running_ = std::make_shared<ocr::CancelFlag>();
     return ocr::recognisePdfFile(pool_, path, password, ocr::kDefaultDpi, running_,
                                  std::move(progress));
+}
+
+ocr::ProgressCallback progressOnUiThread(QObject* receiver, std::function<void(int, int)> show) {
+    const QPointer<QObject> guard(receiver);
+    // Posted to the application object rather than to `receiver`: the worker must not touch
+    // an object the UI thread may be destroying. The guard is read on the UI thread only.
+    QObject* const uiThread = QCoreApplication::instance();
+    return [guard, uiThread, show = std::move(show)](int pagesDone, int pageCount) {
+        QMetaObject::invokeMethod(
+            uiThread,
+            [guard, show, pagesDone, pageCount] {
+                if (guard) {
+                    show(pagesDone, pageCount);
+                }
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 QString recognitionProgressText(int pagesDone, int pageCount) {

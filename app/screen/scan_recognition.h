@@ -7,7 +7,9 @@
 #include "reading/receipt_reading.h"
 
 #include <QFuture>
+#include <QObject>
 #include <QThreadPool>
+#include <functional>
 #include <memory>
 
 namespace quillory::screen {
@@ -36,6 +38,11 @@ private:
     QThreadPool pool_;
     std::shared_ptr<ocr::CancelFlag> running_;
 };
+
+// A progress callback for the workers that hands each report to `show` on the application's
+// (UI) thread, where `receiver` lives, and only while `receiver` exists: a report that arrives
+// after its end is dropped, and nothing runs under the workers' locks.
+ocr::ProgressCallback progressOnUiThread(QObject* receiver, std::function<void(int, int)> show);
 
 // "文字認識中 {n}/{total} ページ": n is the page being read (the pages done plus one, at most
 // the total); "文字認識中..." while the page count is unknown.

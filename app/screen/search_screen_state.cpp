@@ -173,7 +173,7 @@ QCoro::Task<void> SearchScreenState::openIndex() {
     refreshing_ = true;
     Q_EMIT changed();
     const std::optional<IndexFolder> opened =
-        co_await openIndexFolder(filing_, bookmarks, services_.saveFolder);
+        co_await openIndexFolder(filing_, bookmarks, services_.saveFolder, self.data());
     if (!opened) {
         if (self) {
             refreshing_ = false;
@@ -203,6 +203,10 @@ QCoro::Task<void> SearchScreenState::openIndex() {
         if (self) {
             refreshError_ = platform::errorText(error);
         }
+    }
+    // Gone meanwhile (the app closed): the platform's bookmarks may be gone with it.
+    if (!self) {
+        co_return;
     }
     co_await closeIndexFolder(bookmarks, *opened);
     if (!self) {

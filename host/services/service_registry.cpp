@@ -13,14 +13,17 @@
 
 #include <QPointer>
 #include <exception>
+#include <utility>
 
 namespace quillory::host {
 
 void registerServices(platform::Platform& platform,
                       const std::vector<ServiceRegistration>& registrations) {
+    QStringList failed;
     for (const ServiceRegistration& registration : registrations) {
         try {
             registration.install(platform);
+            continue;
         } catch (const std::exception& error) {
             platform::logLine(QStringLiteral("サービス登録エラー (") + registration.name +
                               QStringLiteral("): ") + platform::errorText(error));
@@ -28,7 +31,38 @@ void registerServices(platform::Platform& platform,
             platform::logLine(QStringLiteral("サービス登録エラー (") + registration.name +
                               QStringLiteral("): unknown error"));
         }
+        failed << registration.name;
     }
+    // A service that failed, or that no registration made, would be dereferenced as null later.
+    for (const QString& missing : missingServices(platform)) {
+        if (!failed.contains(missing)) {
+            failed << missing;
+        }
+    }
+    if (!failed.isEmpty()) {
+        throw platform::Error(QStringLiteral("サービスを開始できません: ") +
+                              failed.join(QStringLiteral(", ")));
+    }
+}
+
+QStringList missingServices(const platform::Platform& platform) {
+    const std::pair<bool, QString> services[] = {
+        {platform.fileDialogs != nullptr, QStringLiteral("file dialogs")},
+        {platform.bookmarks != nullptr, QStringLiteral("bookmarks")},
+        {platform.packageInfo != nullptr, QStringLiteral("package info")},
+        {platform.standardFolders != nullptr, QStringLiteral("standard folders")},
+        {platform.preferences != nullptr, QStringLiteral("preferences")},
+        {platform.urlOpener != nullptr, QStringLiteral("URL opener")},
+        {platform.fileManager != nullptr, QStringLiteral("file manager")},
+        {platform.clock != nullptr, QStringLiteral("clock")},
+    };
+    QStringList missing;
+    for (const auto& [present, name] : services) {
+        if (!present) {
+            missing << name;
+        }
+    }
+    return missing;
 }
 
 std::vector<ServiceRegistration> linuxServices(QWidget* window, QString preferencesPath) {

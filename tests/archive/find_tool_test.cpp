@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "qt_printers.h"
 
@@ -217,6 +219,38 @@ TEST_F(FindToolTest, badUsageAndMissingFolder_endWithTheirStatus) {
         EXPECT_EQ(run.exitCode, row.status);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith("quillory-find: ")) << run.err.toStdString();
+    }
+}
+
+// Several programs open one index that does not exist yet, all at once: whichever makes it, the
+// others wait for it and use it; none takes the index being made for a foreign file and moves
+// it aside.
+TEST(FindToolTogether, programsOpeningAFreshIndexAtOnce_allUseTheOneIndexMade) {
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        test::FiledFolder fresh;
+        fresh.put(QStringLiteral("2024/03/20240315_1100_Amazon.pdf"));
+        fresh.put(QStringLiteral("2024/04/20240401_500_Canva.pdf"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), fresh.indexFolder());
+        std::vector<std::unique_ptr<QProcess>> tools;
+        for (int i = 0; i < 4; ++i) {
+            auto tool = std::make_unique<QProcess>();
+            tool->setProcessEnvironment(environment);
+            tool->start(QStringLiteral(QUILLORY_FIND_PATH), {fresh.saveFolder()});
+            tools.push_back(std::move(tool));
+        }
+        for (const std::unique_ptr<QProcess>& tool : tools) {
+            ASSERT_TRUE(tool->waitForFinished(60000));
+            const QByteArray err = tool->readAllStandardError();
+            EXPECT_EQ(tool->exitCode(), 0) << err.toStdString();
+            EXPECT_EQ(err, QByteArray());
+            EXPECT_EQ(tool->readAllStandardOutput().count('\n'), 2);
+        }
+        const QString file = archive::indexFilePath(
+            fresh.indexFolder() + QStringLiteral("/quillory"), fresh.saveFolder());
+        ASSERT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(QFileInfo(file).dir().entryList({QStringLiteral("*.damaged-*")}), QStringList());
     }
 }
 

@@ -3,11 +3,13 @@
 #include "archive/index_sync.h"
 #include "filed_folder.h"
 #include "platform/errors.h"
+#include "run_async.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 #include "qt_printers.h"
 
@@ -198,6 +200,39 @@ TEST_F(IndexSyncTest, updateFile_leavesFilesOutsideTheMonthFoldersAlone) {
         EXPECT_FALSE(updateFile(db, path));
     }
     EXPECT_TRUE(db.search({}).empty());
+}
+
+// The threads this process has now.
+qsizetype threadCount() {
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
+// The hashing runs on the threads its caller owns, so that they end when their owner does (the
+// archive index before the application object), not at the process's static destruction.
+TEST(HashingThreads, hashing_runsOnThePoolItIsGivenAndEndsWithIt) {
+    test::FiledFolder folder;
+    for (int day = 1; day <= 8; ++day) {
+        folder.put(QStringLiteral("2024/05/202405%1_%2_Shop.pdf")
+                       .arg(day, 2, 10, QLatin1Char('0'))
+                       .arg(100 + day),
+                   QByteArray(1 << 20, char(day)));
+    }
+    IndexDatabase db(folder.indexFolder(), folder.saveFolder());
+    syncListing(db);
+    const qsizetype before = threadCount();
+    {
+        QThreadPool hashers;
+        hashers.setMaxThreadCount(1);
+        hashers.setExpiryTimeout(-1);  // its thread stays until the pool ends
+        const CancelFlag never{false};
+        EXPECT_EQ(hashPending(db, never, hashers).hashed, 8);
+        EXPECT_EQ(threadCount(), before + 1);
+    }
+    // A joined thread leaves the task list a moment after it is joined.
+    EXPECT_TRUE(test::waitUntil([&] { return threadCount() == before; }, std::chrono::seconds(5)))
+        << threadCount() << " threads, " << before << " before";
 }
 
 }  // namespace

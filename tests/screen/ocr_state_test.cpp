@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <thread>
+#include <vector>
 
 namespace quillory::screen {
 namespace {
@@ -239,6 +242,43 @@ TEST(ScanRecognitionText, progress_namesThePageBeingRead) {
     EXPECT_EQ(recognitionProgressText(0, 6), QStringLiteral("文字認識中 1/6 ページ"));
     EXPECT_EQ(recognitionProgressText(1, 6), QStringLiteral("文字認識中 2/6 ページ"));
     EXPECT_EQ(recognitionProgressText(6, 6), QStringLiteral("文字認識中 6/6 ページ"));
+}
+
+// The workers' progress reaches the screen on the UI thread, and never once the screen is gone.
+TEST(ScanRecognitionProgress, reportFromAWorker_isShownOnTheUiThread) {
+    QObject screen;
+    std::vector<std::pair<int, int>> shown;
+    bool onUiThread = true;
+    const ocr::ProgressCallback report =
+        progressOnUiThread(&screen, [&](int pagesDone, int pageCount) {
+            shown.emplace_back(pagesDone, pageCount);
+            onUiThread = onUiThread && QThread::currentThread() == screen.thread();
+        });
+    std::thread worker([&] {
+        report(0, 3);
+        report(1, 3);
+    });
+    worker.join();
+    EXPECT_TRUE(shown.empty());  // not on the worker
+    ASSERT_TRUE(test::waitUntil([&] { return shown.size() == 2; }));
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}}));
+    EXPECT_TRUE(onUiThread);
+}
+
+TEST(ScanRecognitionProgress, reportAfterTheScreenIsGone_isDropped) {
+    auto screen = std::make_unique<QObject>();
+    bool touched = false;
+    const ocr::ProgressCallback report =
+        progressOnUiThread(screen.get(), [&](int, int) { touched = true; });
+    std::thread worker([&] { report(1, 2); });
+    worker.join();
+    screen.reset();
+    // Posted before the end and delivered after it; then one posted after the end.
+    QCoreApplication::sendPostedEvents();
+    std::thread late([&] { report(2, 2); });
+    late.join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(touched);
 }
 
 TEST(ScanRecognitionText, appSwitch_isOnByDefaultUnderItsOwnKey) {

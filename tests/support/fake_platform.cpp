@@ -69,6 +69,9 @@ QCoro::Task<QString> FakeBookmarks::make(QString folder) {
 
 QCoro::Task<QString> FakeBookmarks::resolve(QString bookmark) {
     ++resolveCalls;
+    if (const std::shared_ptr<Gate> gate = resolveGate; gate && !gate->isOpen()) {
+        co_await qCoro(gate.get(), &Gate::opened);
+    }
     if (resolveError) {
         throw platform::Error(*resolveError);
     }

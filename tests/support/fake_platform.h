@@ -66,6 +66,8 @@ class FakeBookmarks : public platform::Bookmarks {
 public:
     // When set, startAccess waits until the gate opens.
     std::shared_ptr<Gate> startGate;
+    // When set, resolve waits until the gate opens.
+    std::shared_ptr<Gate> resolveGate;
     // make() gives "bm:" + folder unless makeError is set.
     std::optional<QString> makeError;
     // resolve() strips "bm:" unless resolveError is set.
