@@ -5,10 +5,10 @@
 // whole receipt screen (offscreen, 1400 × 900) shows the result, so its redraw is measured too.
 #include "filing/posix_file_system.h"
 #include "platform/platform.h"
-#include "screen/quillory_app.h"
-#include "screen/receipt_screen.h"
-#include "screen/receipt_screen_state.h"
+#include "receipt/receipt_screen.h"
+#include "receipt/receipt_screen_state.h"
 #include "services/service_registry.h"
+#include "shell/quillory_app.h"
 #include "stall_probe.h"
 
 #include <QApplication>

@@ -15,12 +15,12 @@
 #include "ocr/pdf_recognition.h"
 #include "pdf_fixtures.h"
 #include "platform/platform.h"
+#include "receipt/receipt_screen.h"
+#include "receipt/receipt_screen_state.h"
 #include "receipt_pdf.h"
 #include "scanned_pdf.h"
-#include "screen/quillory_app.h"
-#include "screen/receipt_screen.h"
-#include "screen/receipt_screen_state.h"
 #include "services/service_registry.h"
+#include "shell/quillory_app.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 #include "filing/posix_file_system.h"
 #include "pdf_fixtures.h"
 #include "platform/platform.h"
-#include "screen/quillory_app.h"
-#include "screen/receipt_screen.h"
-#include "screen/receipt_screen_state.h"
+#include "receipt/receipt_screen.h"
+#include "receipt/receipt_screen_state.h"
 #include "services/service_registry.h"
+#include "shell/quillory_app.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>

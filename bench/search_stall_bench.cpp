@@ -7,12 +7,12 @@
 #include "filed_folder_maker.h"
 #include "filing/posix_file_system.h"
 #include "platform/platform.h"
-#include "screen/app_bar.h"
-#include "screen/quillory_app.h"
-#include "screen/receipt_screen.h"
-#include "screen/receipt_screen_state.h"
-#include "screen/search_screen.h"
+#include "receipt/app_bar.h"
+#include "receipt/receipt_screen.h"
+#include "receipt/receipt_screen_state.h"
+#include "search/search_screen.h"
 #include "services/service_registry.h"
+#include "shell/quillory_app.h"
 #include "stall_probe.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "main_window.h"
 
 #include "close_request_filter.h"
-#include "screen/app_main.h"
 #include "services/service_registry.h"
+#include "shell/app_main.h"
 #include "window_geometry.h"
 
 #include <QCoreApplication>

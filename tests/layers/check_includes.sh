@@ -9,8 +9,8 @@ readme=$root/README.md
 [ -f "$readme" ] || { echo "check_includes.sh: $readme not found" >&2; exit 2; }
 
 # The layout table's rows: folder | library | what | may use. "all of the above" means every
-# library of an earlier row; "the app" the application library; words that name no folder (Qt
-# modules, Tesseract) are not ours to check.
+# library of an earlier row; "the app" the application's shell (the shared library the host
+# loads); words that name no folder (Qt modules, Tesseract) are not ours to check.
 declare -A allowed=()
 folders=()
 while IFS=$'\t' read -r folder uses; do
@@ -22,7 +22,7 @@ while IFS=$'\t' read -r folder uses; do
     word=$(echo "$word" | sed 's/^ *//; s/ *$//')
     case $word in
       "all of the above") list+=" ${folders[*]}" ;;
-      "the app") list+=" screen" ;;
+      "the app") list+=" shell" ;;
       *) list+=" $word" ;;
     esac
   done

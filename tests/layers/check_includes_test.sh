@@ -8,19 +8,19 @@ trap 'rm -rf "$work"' EXIT
 
 make_tree() {
   local tree=$1
-  mkdir -p "$tree/app/platform" "$tree/app/reading" "$tree/app/screen" "$tree/host/services" "$tree/tools"
+  mkdir -p "$tree/app/platform" "$tree/app/reading" "$tree/app/shell" "$tree/host/services" "$tree/tools"
   cat > "$tree/README.md" <<'TABLE'
 | folder | library | what it holds | may use |
 |---|---|---|---|
 | `app/platform/` | `p` | services | Qt Core |
 | `app/reading/` | `r` | text | platform, Qt PDF |
-| `app/screen/` | `a` | screens | all of the above |
+| `app/shell/` | `a` | screens | all of the above |
 | `host/` | `quillory` | the program | the app |
 | `tools/` | `scan` | reader | reading |
 TABLE
   printf '#include "platform/log.h"\n#include "dates.h"\n' > "$tree/app/reading/dates.cpp"
-  printf '#include "reading/dates.h"\n#include "platform/log.h"\n' > "$tree/app/screen/view.cpp"
-  printf '#include "screen/view.h"\n#include "reading/dates.h"\n#include "services/clock.h"\n' > "$tree/host/main.cpp"
+  printf '#include "reading/dates.h"\n#include "platform/log.h"\n' > "$tree/app/shell/view.cpp"
+  printf '#include "shell/view.h"\n#include "reading/dates.h"\n#include "services/clock.h"\n' > "$tree/host/main.cpp"
   printf '#include "platform/errors.h"\n' > "$tree/tools/scan.cpp"
 }
 
@@ -43,14 +43,14 @@ status=0; output=$(bash "$checker" "$work/clean" 2>&1) || status=$?
 expect "clean tree" "$status" "$output" 0
 
 make_tree "$work/broken"
-printf '#include "screen/view.h"\n' >> "$work/broken/app/reading/dates.cpp"
-printf '#include "../screen/view.h"\n' >> "$work/broken/app/platform/log.cpp"
-printf '#include "platform/../screen/view.h"\n' >> "$work/broken/tools/scan.cpp"
+printf '#include "shell/view.h"\n' >> "$work/broken/app/reading/dates.cpp"
+printf '#include "../shell/view.h"\n' >> "$work/broken/app/platform/log.cpp"
+printf '#include "platform/../shell/view.h"\n' >> "$work/broken/tools/scan.cpp"
 status=0; output=$(bash "$checker" "$work/broken" 2>&1) || status=$?
 expect "broken tree" "$status" "$output" 1
-expect_line "upward include" "$output" 'app/reading/dates.cpp:3: reading may not include "screen/view.h"'
-expect_line "dot-dot include" "$output" 'app/platform/log.cpp:1: "../screen/view.h" climbs out of its folder'
-expect_line "dot-dot behind a layer" "$output" 'tools/scan.cpp:2: "platform/../screen/view.h" climbs out of its folder'
+expect_line "upward include" "$output" 'app/reading/dates.cpp:3: reading may not include "shell/view.h"'
+expect_line "dot-dot include" "$output" 'app/platform/log.cpp:1: "../shell/view.h" climbs out of its folder'
+expect_line "dot-dot behind a layer" "$output" 'tools/scan.cpp:2: "platform/../shell/view.h" climbs out of its folder'
 
 if [ $failures -gt 0 ]; then
   exit 1

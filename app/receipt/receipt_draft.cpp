@@ -1,0 +1,173 @@
+#include "receipt_draft.h"
+
+#include "filing/month_folder.h"
+#include "reading/file_name_rule.h"
+#include "reading/offered_candidates.h"
+
+namespace quillory::screen {
+
+QString ReceiptDraft::suggestedFileName() const {
+    const reading::DateEntry date = dateEntry();
+    if (date.state != reading::DateEntry::State::Valid ||
+        !reading::amountEntryProblem(amount_).isEmpty()) {
+        return {};
+    }
+    return reading::suggestedFileName(date.date, reading::amountForName(amount_), vendor_, memo_);
+}
+
+bool ReceiptDraft::isAmountZero() const {
+    return reading::isAmountZero(amount_);
+}
+
+QString ReceiptDraft::dateProblem() const {
+    if (QString problem = filing::controlCharacterProblem(date_); !problem.isEmpty()) {
+        return problem;
+    }
+    switch (dateEntry().state) {
+        case reading::DateEntry::State::Invalid:
+            return reading::dateEntryHint();
+        case reading::DateEntry::State::Partial:
+            return dateFinished_ ? reading::dateEntryHint() : QString();
+        case reading::DateEntry::State::Empty:
+        case reading::DateEntry::State::Valid:
+            break;
+    }
+    return {};
+}
+
+QString ReceiptDraft::amountProblem() const {
+    if (QString problem = filing::controlCharacterProblem(amount_); !problem.isEmpty()) {
+        return problem;
+    }
+    return reading::amountEntryProblem(amount_);
+}
+
+QString ReceiptDraft::vendorProblem() const {
+    return filing::fileNamePartProblem(vendor_);
+}
+
+QString ReceiptDraft::memoProblem() const {
+    return filing::controlCharacterProblem(memo_);
+}
+
+bool ReceiptDraft::canConfirm() const {
+    // The name is built only from a real day and a number; the other checks refuse the rest.
+    return !suggestedFileName().isEmpty() && dateProblem().isEmpty() && amountProblem().isEmpty() &&
+           vendorProblem().isEmpty() && memoProblem().isEmpty();
+}
+
+QString ReceiptDraft::confirmProblem() const {
+    for (const QString& problem :
+         {dateProblem(), amountProblem(), vendorProblem(), memoProblem()}) {
+        if (!problem.isEmpty()) {
+            return problem;
+        }
+    }
+    if (suggestedFileName().isEmpty()) {
+        return QStringLiteral("日付・金額・取引先を入力してください");
+    }
+    return {};
+}
+
+void ReceiptDraft::clear() {
+    dateCandidates_.clear();
+    amountCandidates_.clear();
+    vendorCandidates_.clear();
+    date_.clear();
+    amount_.clear();
+    vendor_.clear();
+    memo_.clear();
+    dateFinished_ = false;
+    for (ui::TextFieldController* field :
+         {&dateField_, &amountField_, &vendorField_, &memoField_}) {
+        field->clear();
+    }
+}
+
+void ReceiptDraft::propose(const reading::ReceiptReading& reading) {
+    dateCandidates_ = reading::offeredDates(reading.dates + reading.moreDates);
+    amountCandidates_ = reading.amountChoices;
+    vendorCandidates_.clear();
+    for (const reading::VendorCandidate& candidate : reading.vendors) {
+        vendorCandidates_.append(candidate.name);
+    }
+    date_ = reading.proposedDate;
+    amount_ = reading.proposedAmount;
+    vendor_ = reading.proposedVendor;
+    dateFinished_ = false;
+    vendorField_.setText(vendor_);
+    dateField_.setText(date_);
+    amountField_.setText(amount_);
+}
+
+void ReceiptDraft::selectDate(const QString& date) {
+    date_ = date;
+    dateFinished_ = false;
+    dateField_.setText(date);
+}
+
+void ReceiptDraft::selectAmount(const QString& amount) {
+    amount_ = amount;
+    amountField_.setText(amount);
+}
+
+void ReceiptDraft::selectVendor(const QString& vendor) {
+    vendorField_.setText(vendor);
+    vendor_ = vendor;
+}
+
+void ReceiptDraft::typeDate(const QString& text, int cursor) {
+    dateField_.takeTyped(text, cursor);
+    date_ = text;
+    dateFinished_ = false;
+}
+
+void ReceiptDraft::typeAmount(const QString& text, int cursor) {
+    const QString cleaned = reading::cleanAmountEntry(text);
+    if (cleaned != text) {
+        // The cursor stays after the same typed character: cleaning works character by
+        // character, so the cleaned text before it is the cleaned beginning.
+        const qsizetype before = qBound(qsizetype(0), qsizetype(cursor), text.size());
+        const auto kept = reading::cleanAmountEntry(QStringView(text).first(before)).size();
+        amountField_.setText(cleaned, static_cast<int>(kept));
+    } else {
+        amountField_.takeTyped(text, cursor);
+    }
+    amount_ = cleaned;
+}
+
+void ReceiptDraft::typeVendor(const QString& text, int cursor) {
+    vendorField_.takeTyped(text, cursor);
+    vendor_ = text;
+}
+
+void ReceiptDraft::typeMemo(const QString& text, int cursor) {
+    memoField_.takeTyped(text, cursor);
+    memo_ = text;
+}
+
+void ReceiptDraft::finishDate() {
+    dateFinished_ = true;
+    const reading::DateEntry entry = dateEntry();
+    if (entry.state == reading::DateEntry::State::Valid && entry.date != date_) {
+        date_ = entry.date;
+        dateField_.setText(date_);
+    }
+}
+
+void ReceiptDraft::finishFields() {
+    finishDate();
+    if (amountProblem().isEmpty() && reading::amountForName(amount_) != amount_) {
+        amount_ = reading::amountForName(amount_);
+        amountField_.setText(amount_);
+    }
+}
+
+void ReceiptDraft::disconnectFields() {
+    for (ui::TextFieldController* field :
+         {&dateField_, &amountField_, &vendorField_, &memoField_}) {
+        field->disconnect();
+    }
+}
+
+}  // namespace quillory::screen

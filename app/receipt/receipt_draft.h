@@ -1,0 +1,93 @@
+#pragma once
+// The receipt being filled in: its date and amount candidates, the four values the user
+// confirms (date, amount, vendor, memo) with the text fields that edit them, and what follows
+// from them: the proposed file name and whether it can be filed.
+
+#include "reading/receipt_reading.h"
+#include "reading/typed_fields.h"
+#include "ui/text_field_controller.h"
+
+#include <QStringList>
+
+namespace quillory::screen {
+
+class ReceiptDraft {
+public:
+    // The candidates offered as chips: real days only, amounts as printed.
+    const QStringList& dateCandidates() const { return dateCandidates_; }
+    const QStringList& amountCandidates() const { return amountCandidates_; }
+    // The vendors the document suggests, best first.
+    const QStringList& vendorCandidates() const { return vendorCandidates_; }
+    // The date as typed; dateEntry() reads it.
+    const QString& date() const { return date_; }
+    const QString& amount() const { return amount_; }
+    const QString& vendor() const { return vendor_; }
+    const QString& memo() const { return memo_; }
+    reading::DateEntry dateEntry() const { return reading::readDateEntry(date_); }
+
+    // The fields' texts and cursors, which the view binds its line edits to.
+    const ui::TextFieldController& dateField() const { return dateField_; }
+    const ui::TextFieldController& amountField() const { return amountField_; }
+    const ui::TextFieldController& vendorField() const { return vendorField_; }
+    const ui::TextFieldController& memoField() const { return memoField_; }
+
+    // The file name rule's name, with the date as "YYYYMMDD"; "" while the date is no real
+    // day, the amount no number or the vendor empty.
+    QString suggestedFileName() const;
+    // The amount is exactly "0": allowed, and marked.
+    bool isAmountZero() const;
+    // Why a field's value can't be filed ("" when it can). A date still being typed gets its
+    // hint only once the field is left.
+    QString dateProblem() const;
+    QString amountProblem() const;
+    QString vendorProblem() const;
+    QString memoProblem() const;
+    // A name can be built and every field holds a value that can be filed.
+    bool canConfirm() const;
+    // Why the receipt can't be filed as it stands: the first field's hint, or a request for
+    // the missing values; "" when it can.
+    QString confirmProblem() const;
+
+    // Empties candidates, values and fields.
+    void clear();
+    // The offered candidates of a read receipt (the further date forms after the others) with
+    // the reading's proposals in the fields.
+    void propose(const reading::ReceiptReading& reading);
+
+    // A chip or a list entry chosen: value and field take it.
+    void selectDate(const QString& date);
+    void selectAmount(const QString& amount);
+    void selectVendor(const QString& vendor);
+    // What the user typed, with the cursor where it is. The amount loses yen signs, "円",
+    // separators and blanks and gets ASCII digits, and then its field shows the cleaned text.
+    void typeDate(const QString& text, int cursor);
+    void typeAmount(const QString& text, int cursor);
+    void typeVendor(const QString& text, int cursor);
+    void typeMemo(const QString& text, int cursor);
+    // The date field was left or the receipt confirmed: a readable date is written back as
+    // "YYYYMMDD", and one still unfinished now shows its hint.
+    void finishDate();
+    // The receipt is confirmed: the date as above, and the amount without leading zeros, as
+    // the name writes it.
+    void finishFields();
+
+    // Unbinds every view from the fields, before the views go.
+    void disconnectFields();
+
+private:
+    QStringList dateCandidates_;
+    QStringList amountCandidates_;
+    QStringList vendorCandidates_;
+    QString date_;
+    QString amount_;
+    QString vendor_;
+    QString memo_;
+    // The date field was left since the date was last typed.
+    bool dateFinished_ = false;
+    ui::TextFieldController dateField_;
+    ui::TextFieldController amountField_;
+    ui::TextFieldController vendorField_;
+    ui::TextFieldController memoField_;
+};
+
+}  // namespace quillory::screen

@@ -1,0 +1,318 @@
+#include "receipt_form.h"
+
+#include "candidate_chip.h"
+#include "candidate_chips.h"
+#include "receipt_screen_state.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+#include "ui/icons.h"
+#include "ui/line_edit_binding.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace quillory::screen {
+
+QString dateHeading(const QString& selectedDate) {
+    return selectedDate.isEmpty() ? QStringLiteral("🔴 📅 日付候補(クリックで選択 or 入力)")
+                                  : QStringLiteral("📅 日付候補(クリックで選択)");
+}
+
+QString amountHeading(const QString& selectedAmount) {
+    if (selectedAmount.isEmpty()) {
+        return QStringLiteral("🔴 💰 金額候補(クリックで選択 or 入力)");
+    }
+    if (selectedAmount == QStringLiteral("0")) {
+        return QStringLiteral("🟡 💰 金額候補(0円ですが確定可能)");
+    }
+    return QStringLiteral("💰 金額候補(クリックで選択)");
+}
+
+QString vendorHeading(const QString& selectedVendor) {
+    return selectedVendor.isEmpty() ? QStringLiteral("💡 🏢 取引先(編集可能)")
+                                    : QStringLiteral("🏢 取引先(編集可能)");
+}
+
+QString datePlaceholder(const QString& selectedDate) {
+    return selectedDate.isEmpty()
+               ? QStringLiteral("⚠️ 日付を入力してください (YYYYMMDD)")
+               : QStringLiteral("日付 (YYYYMMDD)");
+}
+
+QString amountPlaceholder(const QString& selectedAmount) {
+    return selectedAmount.isEmpty()
+               ? QStringLiteral("⚠️ 金額を入力してください (数字のみ)")
+               : QStringLiteral("金額 (数字のみ)");
+}
+
+QString vendorPlaceholder(const QString& selectedVendor) {
+    return selectedVendor.isEmpty() ? QStringLiteral("💡 取引先を入力してください") : QString();
+}
+
+namespace {
+
+QLabel* heading(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(13);
+    label->setFont(font);
+    return label;
+}
+
+// The short red line under a field whose value can't go into a file name.
+QLabel* hint(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px;").arg(ui::css(ui::Role::Error)));
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+    return label;
+}
+
+void showHint(QLabel* label, const QString& problem) {
+    label->setText(problem);
+    label->setVisible(!problem.isEmpty());
+}
+
+// The field frame: thin grey when fine, thick in `alert` when a value needs attention; while
+// focused the primary colour, or `alert`.
+constexpr std::optional<ui::Role> kNoAlert;
+
+QString fieldStyle(std::optional<ui::Role> alert) {
+    const QString normal = QStringLiteral("1px solid %1").arg(ui::css(ui::Role::Outline));
+    const QString focused =
+        QStringLiteral("2px solid %1").arg(ui::css(alert.value_or(ui::Role::Primary)));
+    const QString idle = alert ? QStringLiteral("2px solid %1").arg(ui::css(*alert)) : normal;
+    return QStringLiteral(
+               "QLineEdit { border: %1; border-radius: 6px; padding: 5px 10px;"
+               " background: %3; }"
+               " QLineEdit:focus { border: %2; }")
+        .arg(idle, focused, ui::css(ui::Role::SurfaceLowest));
+}
+
+QLineEdit* field(QWidget* parent, bool monospace) {
+    auto* edit = new QLineEdit(parent);
+    edit->setClearButtonEnabled(false);
+    edit->setMinimumHeight(34);
+    if (monospace) {
+        edit->setFont(ui::monospaceFont(15));
+    }
+    return edit;
+}
+
+}  // namespace
+
+ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
+    : QFrame(parent), state_(state) {
+    setObjectName(QStringLiteral("receiptForm"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#receiptForm { background: %1; border: 1px solid %2;"
+                                 " border-radius: 10px; }")
+                      .arg(ui::css(ui::Role::FormContainer), ui::css(ui::Role::FormOutline)));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 10, 14, 12);
+    column->setSpacing(4);
+
+    dateHeading_ = heading(this);
+    dateChips_ = new CandidateChips(this);
+    date_ = field(this, true);
+    date_->installEventFilter(this);
+    dateHint_ = hint(this);
+
+    amountHeading_ = heading(this);
+    amountChips_ = new CandidateChips(this);
+    amount_ = field(this, true);
+    amount_->setInputMethodHints(Qt::ImhPreferNumbers);
+    amountHint_ = hint(this);
+
+    vendorHeading_ = heading(this);
+    vendor_ = field(this, false);
+    vendorHint_ = hint(this);
+    vendorChips_ = new CandidateChips(this);
+    pick_ = new QPushButton(QStringLiteral("候補"), this);
+    pick_->setIcon(ui::icon(ui::Icon::Search, ui::color(ui::Role::Primary)));
+    pick_->setCursor(Qt::PointingHandCursor);
+    pick_->setMinimumHeight(34);
+    pick_->setLayoutDirection(Qt::LeftToRight);
+    pick_->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 12px; color: %1; }")
+                             .arg(ui::css(ui::Role::Primary)));
+    // The drop-down arrow stands after the word, as a menu button's would.
+    auto* arrow = new QLabel(pick_);
+    arrow->setPixmap(ui::icon(ui::Icon::DropDown, ui::color(ui::Role::Primary)).pixmap(16, 16));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pick_->setText(QStringLiteral("候補    "));
+    auto* pickRow = new QHBoxLayout(pick_);
+    pickRow->setContentsMargins(0, 0, 8, 0);
+    pickRow->addStretch(1);
+    pickRow->addWidget(arrow);
+
+    auto* memoHeading = heading(this);
+    memoHeading->setText(QStringLiteral("📝 品名・メモ(任意)"));
+    memo_ = field(this, false);
+    memo_->setPlaceholderText(
+        QStringLiteral("例: コピー用紙、切手代(ファイル名の日付と金額の間に挿入されます)"));
+    memoHint_ = hint(this);
+
+    confirm_ = new QPushButton(QStringLiteral("この名前で確定する"), this);
+    confirm_->setIcon(ui::icon(ui::Icon::CheckCircle, ui::color(ui::Role::OnPrimary)));
+    confirm_->setIconSize(QSize(20, 20));
+    confirm_->setMinimumHeight(42);
+    confirm_->setCursor(Qt::PointingHandCursor);
+    QFont bold = confirm_->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    confirm_->setFont(bold);
+    confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %3; border: none;"
+                                           " border-radius: 8px; padding: 8px; }"
+                                           " QPushButton:disabled { background: %4; color: %5; }"
+                                           " QPushButton:hover:!disabled { background: %2; }")
+                                .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
+                                     ui::css(ui::Role::OnPrimary), ui::css(ui::Role::Disabled),
+                                     ui::css(ui::Role::OnDisabled)));
+
+    column->addWidget(dateHeading_);
+    column->addWidget(dateChips_);
+    column->addWidget(date_);
+    column->addWidget(dateHint_);
+    column->addSpacing(2);
+    column->addWidget(amountHeading_);
+    column->addWidget(amountChips_);
+    column->addWidget(amount_);
+    column->addWidget(amountHint_);
+    column->addSpacing(2);
+    column->addWidget(vendorHeading_);
+    auto* vendorRow = new QHBoxLayout;
+    vendorRow->addWidget(vendor_, 1);
+    vendorRow->addWidget(pick_);
+    column->addLayout(vendorRow);
+    column->addWidget(vendorHint_);
+    column->addWidget(vendorChips_);
+    column->addSpacing(2);
+    column->addWidget(memoHeading);
+    column->addWidget(memo_);
+    column->addWidget(memoHint_);
+    column->addSpacing(6);
+    column->addWidget(confirm_);
+
+    bind(date_, state_.draft().dateField(), &ReceiptScreenState::typeDate);
+    // Left (or Return pressed), a readable date is written back as YYYYMMDD.
+    connect(date_, &QLineEdit::editingFinished, this, [this] { state_.finishDate(); });
+    bind(amount_, state_.draft().amountField(), &ReceiptScreenState::typeAmount);
+    bind(vendor_, state_.draft().vendorField(), &ReceiptScreenState::typeVendor);
+    bind(memo_, state_.draft().memoField(), &ReceiptScreenState::typeMemo);
+    connect(pick_, &QPushButton::clicked, this, [this] { state_.chooseVendor(); });
+    connect(dateChips_, &CandidateChips::chosen, this,
+            [this](const QString& date) { state_.selectDate(date); });
+    connect(amountChips_, &CandidateChips::chosen, this,
+            [this](const QString& amount) { state_.selectAmount(amount); });
+    connect(dateChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
+    connect(amountChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
+    connect(vendorChips_, &CandidateChips::chosen, this,
+            [this](const QString& vendor) { state_.selectVendor(vendor); });
+    connect(vendorChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
+    connect(confirm_, &QPushButton::clicked, this, [this] {
+        if (state_.draft().canConfirm()) {
+            state_.confirm();
+        }
+    });
+    updateTabOrder();
+    refresh();
+}
+
+void ReceiptForm::setChipRows(int rows) {
+    dateChips_->setMaxRows(rows);
+    amountChips_->setMaxRows(rows);
+    vendorChips_->setMaxRows(rows);
+}
+
+void ReceiptForm::setTabAnchor(QWidget* before) {
+    tabAnchor_ = before;
+    updateTabOrder();
+}
+
+void ReceiptForm::updateTabOrder() {
+    // Chips are made after the fields, so without this Tab would skip them: the date and
+    // amount chips come right before their fields, the vendor chips under the vendor's row.
+    QList<QWidget*> order = dateChips_->focusOrder();
+    order << date_;
+    order << amountChips_->focusOrder();
+    order << amount_ << vendor_ << pick_;
+    order << vendorChips_->focusOrder();
+    order << memo_ << confirm_;
+    if (tabAnchor_ != nullptr) {
+        order.prepend(tabAnchor_);
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order.at(i - 1), order.at(i));
+    }
+}
+
+void ReceiptForm::bind(QLineEdit* edit, const ui::TextFieldController& controller,
+                       void (ReceiptScreenState::*onEdited)(const QString&, int)) {
+    ui::bindLineEdit(edit, controller, [this, onEdited](const QString& text, int cursor) {
+        (state_.*onEdited)(text, cursor);
+    });
+}
+
+void ReceiptForm::refresh() {
+    const ReceiptDraft& draft = state_.draft();
+    const QString& date = draft.date();
+    const QString& amount = draft.amount();
+    const QString& vendor = draft.vendor();
+
+    dateHeading_->setText(dateHeading(date));
+    amountHeading_->setText(amountHeading(amount));
+    vendorHeading_->setText(vendorHeading(vendor));
+    date_->setPlaceholderText(datePlaceholder(date));
+    amount_->setPlaceholderText(amountPlaceholder(amount));
+    vendor_->setPlaceholderText(vendorPlaceholder(vendor));
+    const QString dateProblem = draft.dateProblem();
+    const QString amountProblem = draft.amountProblem();
+    const QString vendorProblem = draft.vendorProblem();
+    const QString memoProblem = draft.memoProblem();
+    const reading::DateEntry dateEntry = draft.dateEntry();
+    // Red until the date is a real day, while it is still being typed too.
+    const bool dateValid = dateEntry.state == reading::DateEntry::State::Valid;
+    date_->setStyleSheet(
+        fieldStyle(!dateValid || !dateProblem.isEmpty() ? ui::Role::Error : kNoAlert));
+    amount_->setStyleSheet(fieldStyle(amount.isEmpty() || !amountProblem.isEmpty() ? ui::Role::Error
+                                      : draft.isAmountZero() ? ui::Role::Warning
+                                                             : kNoAlert));
+    vendor_->setStyleSheet(fieldStyle(!vendorProblem.isEmpty() ? ui::Role::Error
+                                      : vendor.isEmpty()       ? ui::Role::Vendor
+                                                               : kNoAlert));
+    showHint(dateHint_, dateProblem);
+    showHint(amountHint_, amountProblem);
+    showHint(vendorHint_, vendorProblem);
+    memo_->setStyleSheet(fieldStyle(memoProblem.isEmpty() ? kNoAlert : ui::Role::Error));
+    showHint(memoHint_, memoProblem);
+
+    amountChips_->show(draft.amountCandidates(), amount);
+    vendorChips_->show(draft.vendorCandidates(), vendor);
+    // A typed date marks the chip of the same day.
+    dateChips_->show(draft.dateCandidates(), dateValid ? dateEntry.date : date);
+    confirm_->setEnabled(draft.canConfirm());
+}
+
+bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {
+    // Runs after the field placed the cursor. Today filled in is selected whole, so that the
+    // date typed next replaces it instead of being added to it.
+    if (watched == date_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const bool wasEmpty = date_->text().isEmpty();
+        state_.tapDateField();
+        if (wasEmpty && !date_->text().isEmpty()) {
+            date_->selectAll();
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace quillory::screen

@@ -1,0 +1,266 @@
+// Taking a receipt in: the extension test on the UI thread, the read and the analysis in one
+// worker call (again with a password for a protected PDF), and one update with the result.
+#include "platform/app_switches.h"
+#include "platform/errors.h"
+#include "platform/log.h"
+#include "receipt_screen_state.h"
+#include "receipt_ui.h"
+#include "vendors/learned_vendors_store.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace quillory::screen {
+
+namespace {
+
+// The PDFs directly in `folder`, by name.
+QStringList pdfsInFolder(const QString& folder) {
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (reading::hasPdfExtension(name)) {
+            paths.append(dir.filePath(name));
+        }
+    }
+    return paths;
+}
+
+}  // namespace
+
+void ReceiptScreenState::pickPdf() {
+    launch(pickAndTakeIn());
+}
+
+void ReceiptScreenState::pickFolder() {
+    launch(pickFolderAndTakeIn());
+}
+
+void ReceiptScreenState::dropFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    for (const QString& path : paths) {
+        platform::logLine(QStringLiteral("ドロップされたファイル: ") + path);
+    }
+    launch(takeInAll(paths));
+}
+
+QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
+    QStringList pdfs;
+    qsizetype others = 0;
+    for (const QString& path : paths) {
+        if (!reading::hasPdfExtension(path)) {
+            ++others;
+        } else if (!pdfs.contains(path)) {
+            pdfs.append(path);
+        }
+    }
+    if (pdfs.isEmpty()) {
+        // One file that is no PDF says so where the text would be, as always.
+        if (paths.size() == 1) {
+            co_await takeIn(paths.first());
+        } else {
+            showPlain(QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
+                      std::chrono::seconds(4));
+        }
+        co_return;
+    }
+    // A batch receipt that is superseded before it is filed waits again, after the newcomers.
+    if (!onScreen_.isEmpty() && onScreenQueued_ && !pdfs.contains(onScreen_)) {
+        queue_.putFirst({onScreen_});
+    }
+    queue_.putFirst(pdfs.mid(1));
+    queue_.remove(pdfs.first());
+    onScreenQueued_ = !queue_.isEmpty();
+    // The intake hides the bar showing at its start; the report comes after that.
+    QCoro::Task<void> firstRead = takeIn(pdfs.first());
+    if (others > 0) {
+        showPlain(QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
+                  std::chrono::seconds(4));
+    }
+    co_await std::move(firstRead);
+}
+
+void ReceiptScreenState::skip() {
+    if (onScreen_.isEmpty() && queue_.isEmpty()) {
+        return;
+    }
+    platform::logLine(QStringLiteral("スキップ: ") + onScreen_);
+    onScreen_.clear();
+    // The skipped receipt's read or recognition has nowhere to go: it is dropped and stopped.
+    ++intakeGeneration_;
+    cancelRecognition();
+    loading_ = false;
+    advance();
+}
+
+void ReceiptScreenState::advance() {
+    if (const std::optional<QString> next = queue_.takeNext()) {
+        onScreenQueued_ = true;
+        launch(takeIn(*next));
+    } else {
+        onScreenQueued_ = false;
+        reset();
+    }
+}
+
+void ReceiptScreenState::removeFromQueue(const QString& path) {
+    if (queue_.remove(path)) {
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<void> ReceiptScreenState::pickFolderAndTakeIn() {
+    QPointer<ReceiptScreenState> self(this);
+    std::optional<QString> folder;
+    try {
+        folder = co_await platform_.fileDialogs->chooseFolder();
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("フォルダ選択エラー: ") + platform::errorText(error));
+        co_return;
+    }
+    if (!self || !folder) {
+        co_return;
+    }
+    // The folder is listed on a worker: it may be on a slow disk or a network.
+    const QStringList pdfs = co_await QtConcurrent::run(&pdfsInFolder, *folder);
+    if (!self) {
+        co_return;
+    }
+    if (pdfs.isEmpty()) {
+        showPlain(QStringLiteral("このフォルダにPDFはありません"), std::chrono::seconds(4));
+        co_return;
+    }
+    co_await takeInAll(pdfs);
+}
+
+void ReceiptScreenState::dragEntered() const {
+    platform::logLine(QStringLiteral("ドラッグ進入"));
+}
+
+void ReceiptScreenState::dragLeft() const {
+    platform::logLine(QStringLiteral("ドラッグ退出"));
+}
+
+QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
+    if (ui_ != nullptr) {
+        ui_->hideMessage();
+    }
+    if (!reading::hasPdfExtension(path)) {
+        extractedText_ = reading::notPdfMessage(path);
+        extractedTextIsError_ = true;
+        Q_EMIT changed();
+        co_return;
+    }
+
+    const quint64 generation = ++intakeGeneration_;
+    cancelRecognition();
+    onScreen_ = path;
+    currentFilePath_ = path;
+    password_.clear();
+    preview_.setDocument(path, QString());
+    loading_ = true;
+    extractedText_ = QStringLiteral("読み込み中...");
+    extractedTextIsError_ = false;
+    textIsRecognised_ = false;
+    draft_.clear();
+    Q_EMIT changed();
+
+    // The state lives as long as the screen; it can only go when the app closes mid-read.
+    QPointer<ReceiptScreenState> self(this);
+    // No password on the first read. Built before the await, like the texts further down.
+    const QString noPassword;
+    const reading::ReadingOptions options = co_await readingOptions();
+    if (!self || generation != intakeGeneration_) {
+        co_return;
+    }
+    reading::ReceiptReading result =
+        co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword, options);
+    // A protected PDF: ask for its password until it opens or the user gives up, who then
+    // sees why it could not be read.
+    QString password;
+    bool wrongBefore = false;
+    while (self && generation == intakeGeneration_ && result.passwordRequired && ui_ != nullptr) {
+        const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
+        const std::optional<QString> given = co_await ui_->askPassword(fileName, wrongBefore);
+        if (!self || generation != intakeGeneration_ || !given) {
+            break;
+        }
+        result = co_await QtConcurrent::run(&reading::readReceiptFile, path, *given, options);
+        password = *given;
+        wrongBefore = true;
+    }
+    if (!self || generation != intakeGeneration_) {
+        // A newer receipt arrived while this one was read: the screen shows that one.
+        co_return;
+    }
+    if (result.state == reading::ReadState::NoText) {
+        result = co_await recogniseScan(std::move(result), path, password, options, generation);
+        if (!self || generation != intakeGeneration_) {
+            co_return;
+        }
+    }
+    applyReading(result, result.passwordRequired ? QString() : password);
+}
+
+QCoro::Task<reading::ReadingOptions> ReceiptScreenState::readingOptions() {
+    // Only services from here on: they outlive the state.
+    platform::Preferences& preferences = *platform_.preferences;
+    const platform::LocalDateTime now = platform_.clock->now();
+    reading::ReadingOptions options;
+    options.today = QDate(now.year, now.month, now.day);
+    options.inferVendor =
+        co_await platform::isSwitchedOn(preferences, platform::inferVendorSwitch());
+    if (options.inferVendor) {
+        options.learned = co_await vendors::loadLearnedVendors(preferences);
+    }
+    co_return options;
+}
+
+void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
+                                      const QString& password) {
+    loading_ = false;
+    extractedText_ = result.shownText;
+    extractedTextIsError_ = result.state == reading::ReadState::Failed;
+    textIsRecognised_ =
+        result.state == reading::ReadState::Read && result.source == reading::TextSource::Ocr;
+    if (result.state == reading::ReadState::Failed) {
+        // Nothing was read that could be filed: no form and no preview for this file.
+        currentFilePath_.clear();
+        password_.clear();
+    } else {
+        password_ = password;
+    }
+    preview_.setDocument(currentFilePath_, password_);
+    // The page is what the user reads the values off, above all when it holds no text.
+    preview_.setWanted(result.state == reading::ReadState::Read ||
+                       result.state == reading::ReadState::NoText);
+    registrationNumbers_.clear();
+    if (result.state == reading::ReadState::Read) {
+        draft_.propose(result);
+        registrationNumbers_ = result.registrationNumbers;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ReceiptScreenState::pickAndTakeIn() {
+    QPointer<ReceiptScreenState> self(this);
+    QStringList chosen;
+    // Built before the await: g++ 12 cannot keep QStringLiteral temporaries across it.
+    const QStringList extensions(QString::fromLatin1("pdf"));
+    const QString title = QString::fromUtf8("PDFを選択して読み込む");
+    try {
+        chosen = co_await platform_.fileDialogs->openFiles(title, extensions);
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("ファイル選択エラー: ") + platform::errorText(error));
+        co_return;
+    }
+    if (!self || chosen.isEmpty()) {
+        co_return;
+    }
+    co_await takeInAll(chosen);
+}
+
+}  // namespace quillory::screen

@@ -1,0 +1,182 @@
+#include "receipt_screen_state.h"
+
+#include "platform/log_failures.h"
+#include "receipt_ui.h"
+#include "scan_recognition.h"
+
+namespace quillory::screen {
+
+namespace {
+
+const QString kPrompt = QStringLiteral("PDFを読み込んでください");
+
+}  // namespace
+
+ReceiptScreenState::ReceiptScreenState(platform::Platform& platform,
+                                       std::shared_ptr<filing::FileSystem> fileSystem,
+                                       QObject* parent)
+    : QObject(parent),
+      platform_(platform),
+      filing_(platform, std::move(fileSystem)),
+      extractedText_(kPrompt) {
+    // The panel's own moves, resizes and closing are updates of this screen too.
+    connect(&preview_, &PreviewPlacement::changed, this, &ReceiptScreenState::changed);
+}
+
+ReceiptScreenState::~ReceiptScreenState() {
+    // The views bound to the fields may outlive this state by a moment.
+    draft_.disconnectFields();
+}
+
+void ReceiptScreenState::launch(QCoro::Task<void> task) {
+    platform::logFailures(std::move(task));
+}
+
+void ReceiptScreenState::start() {
+    launch(loadVendorHistory());
+    launch(restoreSaveFolder());
+    launch(loadAppVersion());
+}
+
+bool ReceiptScreenState::previewShown() const {
+    return !currentFilePath_.isEmpty() && preview_.isWanted();
+}
+
+QString ReceiptScreenState::shownFileName() const {
+    const QString proposed = draft_.suggestedFileName();
+    // Filed and detached, values still on view: the last filing is that receipt's.
+    if (currentFilePath_.isEmpty() && lastFiling_ && !proposed.isEmpty()) {
+        return lastFiling_->filed.shownName;
+    }
+    return proposed;
+}
+
+void ReceiptScreenState::reset() {
+    extractedText_ = kPrompt;
+    extractedTextIsError_ = false;
+    textIsRecognised_ = false;
+    draft_.clear();
+    currentFilePath_.clear();
+    onScreen_.clear();
+    password_.clear();
+    registrationNumbers_.clear();
+    preview_.setDocument(QString(), QString());
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::showError(const QString& message) {
+    if (ui_ == nullptr) {
+        return;
+    }
+    ui::MessageBar bar;
+    bar.kind = ui::MessageBar::Kind::Error;
+    bar.text = message;
+    ui_->showMessage(bar);
+}
+
+void ReceiptScreenState::showPlain(const QString& text, std::chrono::milliseconds duration) {
+    if (ui_ == nullptr) {
+        return;
+    }
+    ui::MessageBar bar;
+    bar.text = text;
+    bar.duration = duration;
+    ui_->showMessage(bar);
+}
+
+QCoro::Task<void> ReceiptScreenState::loadAppVersion() {
+    QPointer<ReceiptScreenState> self(this);
+    QString version;
+    try {
+        version = co_await platform_.packageInfo->version();
+    } catch (const std::exception&) {
+        // Without package information the title shows no version.
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    appVersion_ = version;
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::selectDate(const QString& date) {
+    draft_.selectDate(date);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::selectAmount(const QString& amount) {
+    draft_.selectAmount(amount);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::selectVendor(const QString& vendor) {
+    draft_.selectVendor(vendor);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::typeDate(const QString& text, int cursor) {
+    draft_.typeDate(text, cursor);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::finishDate() {
+    draft_.finishDate();
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::tapDateField() {
+    if (!draft_.dateCandidates().isEmpty() || !draft_.dateField().text().isEmpty()) {
+        return;
+    }
+    const platform::LocalDateTime now = platform_.clock->now();
+    selectDate(QStringLiteral("%1%2%3")
+                   .arg(now.year, 4, 10, QLatin1Char('0'))
+                   .arg(now.month, 2, 10, QLatin1Char('0'))
+                   .arg(now.day, 2, 10, QLatin1Char('0')));
+}
+
+void ReceiptScreenState::typeAmount(const QString& text, int cursor) {
+    draft_.typeAmount(text, cursor);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::typeVendor(const QString& text, int cursor) {
+    draft_.typeVendor(text, cursor);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::typeMemo(const QString& text, int cursor) {
+    draft_.typeMemo(text, cursor);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::chooseVendor() {
+    launch(pickVendorFromList());
+}
+
+QCoro::Task<void> ReceiptScreenState::pickVendorFromList() {
+    if (ui_ == nullptr) {
+        co_return;
+    }
+    QPointer<ReceiptScreenState> self(this);
+    const std::optional<QString> chosen = co_await ui_->pickVendor(vendorCounts());
+    if (!self || !chosen) {
+        co_return;
+    }
+    draft_.selectVendor(*chosen);
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::togglePreview() {
+    preview_.setWanted(!preview_.isWanted());
+    Q_EMIT changed();
+}
+
+void ReceiptScreenState::openSettings() {
+    if (ui_ != nullptr) {
+        ui_->openSettings();
+    }
+}
+
+}  // namespace quillory::screen

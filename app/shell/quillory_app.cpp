@@ -1,0 +1,118 @@
+#include "quillory_app.h"
+
+#include "archive/archive_index.h"
+#include "receipt/index_upkeep.h"
+#include "receipt/receipt_screen.h"
+#include "receipt/receipt_screen_state.h"
+#include "search/search_screen.h"
+#include "settings/learned_vendors_section.h"
+#include "settings/settings_screen.h"
+#include "settings/switches_section.h"
+#include "ui/app_palette.h"
+#include "ui/focus_ring.h"
+#include "ui/message_bar_host.h"
+
+#include <QPdfDocument>
+#include <QPointer>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillory::screen {
+
+QuilloryApp::QuilloryApp(platform::Platform& platform,
+                         std::shared_ptr<filing::FileSystem> fileSystem, QWidget* parent)
+    : QWidget(parent),
+      platform_(platform),
+      fileSystem_(std::move(fileSystem)),
+      archive_(std::make_shared<archive::ArchiveIndex>(platform.standardFolders->dataHome() +
+                                                       QStringLiteral("/quillory"))) {
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setPalette(ui::applicationPalette());
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pages_ = new QStackedWidget(this);
+    layout->addWidget(pages_);
+    messageBar_ = new ui::MessageBarHost(this);
+    home_ = new ReceiptScreen(platform, fileSystem_, *this, pages_);
+    pages_->addWidget(home_);
+    connect(home_, &ReceiptScreen::settingsRequested, this, &QuilloryApp::openSettings);
+    connect(home_, &ReceiptScreen::searchRequested, this, &QuilloryApp::openSearch);
+    home_->state().setArchive(archive_);
+    new IndexUpkeep(home_->state(), platform, fileSystem_, archive_, this);
+    new ui::FocusRing(this);
+    auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quitKey->setContext(Qt::WindowShortcut);
+    connect(quitKey, &QShortcut::activated, this, &QuilloryApp::quit);
+
+    // Preparing the PDF engine must not hold up the first frame.
+    QTimer::singleShot(0, this, [this] { pdfEngine_ = std::make_unique<QPdfDocument>(); });
+}
+
+QuilloryApp::~QuilloryApp() {
+    // A hashing pass stops between files; a search or an update in flight ends here, not after
+    // the application object is gone.
+    archive_->finishWork();
+}
+
+void QuilloryApp::showMessage(ui::MessageBar bar) {
+    messageBar_->show(std::move(bar));
+}
+
+void QuilloryApp::hideMessage() {
+    messageBar_->dismiss();
+}
+
+void QuilloryApp::openSettings() {
+    vendors::VendorServices services{*platform_.preferences, *platform_.fileDialogs,
+                                     *platform_.clock, *this, nullptr};
+    auto* page = new vendors::SettingsScreen(services, pages_);
+    page->addSection(QStringLiteral("📄 読み取り"),
+                     new SwitchesSection(*platform_.preferences, platform::appSwitches()));
+    page->addSection(QStringLiteral("🧾 登録番号から覚えた取引先"),
+                     new LearnedVendorsSection(*platform_.preferences));
+    showPage(page);
+    QPointer<QWidget> guard(page);
+    connect(page, &vendors::SettingsScreen::closeRequested, this, [this, guard] {
+        if (guard) {
+            closePage(guard);
+        }
+    });
+}
+
+void QuilloryApp::openSearch() {
+    auto* page = new SearchScreen(
+        SearchServices{platform_, *this, archive_, fileSystem_, home_->state().saveFolder()},
+        pages_);
+    showPage(page);
+    QPointer<QWidget> guard(page);
+    connect(page, &SearchScreen::closeRequested, this, [this, guard] {
+        if (guard) {
+            closePage(guard);
+        }
+    });
+}
+
+void QuilloryApp::showPage(QWidget* page) {
+    pages_->addWidget(page);
+    pages_->setCurrentWidget(page);
+    // The last filing's bar belongs to the receipt screen: over another page it would cover
+    // that page's rows, so it goes after the usual time.
+    messageBar_->timeOutIfKept(std::chrono::seconds(4));
+}
+
+void QuilloryApp::quit() {
+    // Raised now, so the workers are already stopping while the window closes.
+    home_->state().cancelRecognition();
+    window()->close();
+}
+
+void QuilloryApp::closePage(QWidget* page) {
+    pages_->removeWidget(page);
+    page->deleteLater();
+    pages_->setCurrentWidget(home_);
+}
+
+}  // namespace quillory::screen
