@@ -32,6 +32,11 @@ fail() {
   fi
   echo "--- program log:" >&2
   cat "$log" >&2 || true
+  # Where the program stands, for a failure that only shows on a busy machine.
+  if [ -n "${app:-}" ] && kill -0 "$app" 2>/dev/null && command -v gdb >/dev/null; then
+    echo "--- program threads:" >&2
+    gdb -p "$app" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' >&2 || true
+  fi
   exit 1
 }
 
@@ -87,6 +92,14 @@ start() {
 
 openbox >/dev/null 2>&1 &
 wm=$!
+# The program starts once the window manager has taken the screen, so that no window of it is
+# mapped while the manager is still starting.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+deadline=$((SECONDS + 10))
+until wm_ready; do
+  [ $SECONDS -lt $deadline ] || fail "openbox did not start"
+  sleep 0.1
+done
 trap 'kill "$wm" 2>/dev/null || true; [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true' EXIT
 
 # 1. Escape closes the prompt; the app goes on without a folder and the prompt stays away.

@@ -8,7 +8,7 @@ set -euo pipefail
 quillory=$1
 write_pdf=$2
 
-for tool in Xvfb xdotool openbox; do
+for tool in Xvfb xdotool openbox xprop; do
   command -v "$tool" >/dev/null || { echo "first_use.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
@@ -42,6 +42,11 @@ fail() {
   fi
   echo "--- program log:" >&2
   cat "$log" >&2 || true
+  # Where the program stands, for a failure that only shows on a busy machine.
+  if [ -n "${app:-}" ] && kill -0 "$app" 2>/dev/null && command -v gdb >/dev/null; then
+    echo "--- program threads:" >&2
+    gdb -p "$app" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' >&2 || true
+  fi
   exit 1
 }
 
@@ -74,6 +79,14 @@ stored_folder() { grep -q "^save_directory=$work/receipts\$" "$work/config/quill
 # A window manager, as on a desktop: it places, decorates and focuses the windows.
 openbox >/dev/null 2>&1 &
 wm=$!
+# The program starts once the window manager has taken the screen, so that no window of it is
+# mapped while the manager is still starting.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+deadline=$((SECONDS + 10))
+until wm_ready; do
+  [ $SECONDS -lt $deadline ] || fail "openbox did not start"
+  sleep 0.1
+done
 HOME=$work/home XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
   "$quillory" >"$log" 2>&1 &
 app=$!
