@@ -20,52 +20,10 @@ set -euo pipefail
 work=$1
 quillory=$2
 log=$work/quillory.log
+source "$3"
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- windows:" >&2
-  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-    echo "$id $(xdotool getwindowname "$id")" >&2
-  done
-  if [ -n "${QUILLORY_E2E_SHOT:-}" ] && command -v import >/dev/null; then
-    import -window root "$QUILLORY_E2E_SHOT" || true
-  fi
-  echo "--- program log:" >&2
-  cat "$log" >&2 || true
-  # Where the program stands, for a failure that only shows on a busy machine.
-  if [ -n "${app:-}" ] && kill -0 "$app" 2>/dev/null && command -v gdb >/dev/null; then
-    echo "--- program threads:" >&2
-    gdb -p "$app" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' >&2 || true
-  fi
-  exit 1
-}
-
-# Waits until `check` (a command) succeeds, polling; fails after `seconds`.
-wait_for() {
-  local seconds=$1 what=$2; shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
-visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-has_window() { [ -n "$(visible_window "$1")" ]; }
-no_window() { ! has_window "$1"; }
 running() { kill -0 "$app" 2>/dev/null; }
 ended() { ! running; }
-# A visible window of the program other than the main window and the prompt.
-other_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-    [ "$id" = "$main" ] && continue
-    [ "$(xdotool getwindowname "$id")" = "保存先フォルダの設定" ] && continue
-    echo "$id"; return 0
-  done
-  return 1
-}
-has_other_window() { other_window >/dev/null; }
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
 stored_folder() { grep -q "^save_directory=" "$work/config/quillory/quillory.conf" 2>/dev/null; }
 # Clicks the close button the window manager draws at the right end of the main window's title
 # bar: the window manager then asks the program to close the window.
@@ -90,16 +48,7 @@ start() {
   wait_for 10 "the first-run prompt" has_window 保存先フォルダの設定
 }
 
-openbox >/dev/null 2>&1 &
-wm=$!
-# The program starts once the window manager has taken the screen, so that no window of it is
-# mapped while the manager is still starting.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-deadline=$((SECONDS + 10))
-until wm_ready; do
-  [ $SECONDS -lt $deadline ] || fail "openbox did not start"
-  sleep 0.1
-done
+start_window_manager
 trap 'kill "$wm" 2>/dev/null || true; [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true' EXIT
 
 # 1. Escape closes the prompt; the app goes on without a folder and the prompt stays away.
@@ -133,4 +82,4 @@ stored_folder && fail "a save folder was stored"
 echo "left the first start three ways"
 DRIVE
 
-QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} bash "$(dirname "$0")/with_x_server.sh" 1400x1000x24 bash "$work/drive.sh" "$work" "$quillory"
+QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} bash "$(dirname "$0")/with_x_server.sh" 1400x1000x24 bash "$work/drive.sh" "$work" "$quillory" "$(dirname "$0")/session.sh"
