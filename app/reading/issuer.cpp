@@ -78,19 +78,47 @@ QStringView nameAfter(QStringView line, qsizetype begin, bool allowBlank) {
     return line.sliced(start, stop - start);
 }
 
+// A line that holds only the addressee's mark: the name before it is the customer's.
+bool isAddresseeMark(QStringView line) {
+    const QStringView mark = line.trimmed();
+    return mark == u"御中" || mark == u"様" || mark == u"殿" || mark == u"御中様";
+}
+
+// Contact details an issuer's block carries under its name: postcode, phone, registration
+// number, e-mail.
+bool isContactLine(QStringView line) {
+    static const QRegularExpression kContact =
+        compileEcmaPattern(uR"(〒|TEL|Tel|tel|電話|FAX|登録番号|T\d{13}|@|\d{2,4}-\d{2,4}-\d{4})");
+    return kContact.match(line.toString()).hasMatch();
+}
+
 }  // namespace
 
 QStringList issuerNames(const QString& receiptText) {
     const QString text = withoutLoneSurrogates(receiptText);
     QStringList names;
+    // Names followed by a block of contact details: the issuer's letterhead, listed first.
+    QStringList withContact;
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    qsizetype lineIndex = -1;
     const auto add = [&](QStringView line, qsizetype from, qsizetype to) {
         const QString name = trimWhiteSpace(line.sliced(from, to - from).toString());
-        if (!names.contains(name)) {
-            names.append(name);
+        if (names.contains(name) || withContact.contains(name)) {
+            return;
         }
+        bool contact = false;
+        for (qsizetype next = lineIndex + 1; next < lines.size() && next <= lineIndex + 5; ++next) {
+            contact = contact || isContactLine(lines[next]);
+        }
+        (contact ? withContact : names).append(name);
     };
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (isAddressedLine(line)) {
+    for (const QStringView line : lines) {
+        ++lineIndex;
+        qsizetype next = lineIndex + 1;
+        while (next < lines.size() && lines[next].trimmed().isEmpty()) {
+            ++next;
+        }
+        if (isAddressedLine(line) || (next < lines.size() && isAddresseeMark(lines[next]))) {
             continue;
         }
         QRegularExpressionMatchIterator forms = companyForms().globalMatch(line);
@@ -126,7 +154,7 @@ QStringList issuerNames(const QString& receiptText) {
             }
         }
     }
-    return names;
+    return withContact + names;
 }
 
 }  // namespace quillory::reading

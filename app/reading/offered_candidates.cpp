@@ -90,21 +90,102 @@ bool isPrintedNumber(QStringView text) {
     return true;
 }
 
+namespace {
+
+// The patterns that name the amount by a label (totals, billed amounts, the subtotal).
+constexpr int kLabelledPatterns = 5;
+// The JPY-suffixed amount stands after the labelled totals and before the subtotal.
+constexpr int kBeforeSubtotal = 4;
+
+// "\ 1,050,000.-" and "¥1,050,000.-": the closing ".-" marks the billed sum on a written
+// invoice, so that nothing can be added after it.
+const QRegularExpression& closedYenAmount() {
+    static const QRegularExpression re =
+        compileEcmaPattern(uR"([¥￥\\]\s*(\d{1,3}(?:,\d{3})+|\d+)\.-)");
+    return re;
+}
+
+// "550000 JPY", "1,200 JPY": the currency code after the number.
+const QRegularExpression& jpySuffixedAmount() {
+    static const QRegularExpression re =
+        compileEcmaPattern(uR"((?<![\d,.])(\d{1,3}(?:,\d{3})+|\d+)(?:\.\d+)?\s*JPY)");
+    return re;
+}
+
+// Whether some two or three of `others` add up to `total`.
+bool isSumOfOthers(qint64 total, const QList<qint64>& others) {
+    for (qsizetype i = 0; i < others.size(); ++i) {
+        for (qsizetype j = i + 1; j < others.size(); ++j) {
+            if (others[i] + others[j] == total) {
+                return true;
+            }
+            for (qsizetype k = j + 1; k < others.size(); ++k) {
+                if (others[i] + others[j] + others[k] == total) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+QString amountTheOthersAddUpTo(const QStringList& amounts) {
+    // Few amounts are compared, so the search stays small on long documents.
+    constexpr qsizetype kMostCompared = 24;
+    QList<qint64> values;
+    for (const QString& amount : amounts.first(std::min(amounts.size(), kMostCompared))) {
+        values.append(amount.toLongLong());
+    }
+    qint64 best = -1;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QList<qint64> others = values;
+        others.removeAt(i);
+        if (values[i] > best && isSumOfOthers(values[i], others)) {
+            best = values[i];
+        }
+    }
+    return best < 0 ? QString() : QString::number(best);
+}
+
 QStringList extractAmountChoices(const QString& receiptText) {
     const QString text = withoutLoneSurrogates(receiptText);
     QStringList choices;
     QSet<QString> seen;
+    const auto add = [&](QString digits) {
+        digits.remove(u',').remove(u' ');
+        // Leading zeros go, as the extractor drops them; zero and too long are no amount.
+        const QString number = amountForName(digits);
+        if (number.isEmpty() || number == u'0' || number.size() > 18 || seen.contains(number)) {
+            return false;
+        }
+        seen.insert(number);
+        choices.append(number);
+        return true;
+    };
+    forEachMatch(closedYenAmount(), text,
+                 [&](const QRegularExpressionMatch& m) { add(m.captured(1)); });
+    bool labelled = !choices.isEmpty();
     for (int pattern = 0; pattern < kAmountPatternCount; ++pattern) {
+        if (pattern == kBeforeSubtotal) {
+            forEachMatch(jpySuffixedAmount(), text, [&](const QRegularExpressionMatch& m) {
+                labelled = add(m.captured(1)) || labelled;
+            });
+        }
         for (const QStringView group : amountPatternGroups(pattern, text)) {
-            QString digits = printedNumberOf(group, pattern == kAmountBeforeYenUnit).toString();
-            digits.remove(u',').remove(u' ');
-            // Leading zeros go, as the extractor drops them; zero and too long are no amount.
-            const QString number = amountForName(digits);
-            if (number.isEmpty() || number == u'0' || number.size() > 18 || seen.contains(number)) {
-                continue;
-            }
-            seen.insert(number);
-            choices.append(number);
+            const bool added =
+                add(printedNumberOf(group, pattern == kAmountBeforeYenUnit).toString());
+            labelled = labelled || (added && pattern < kLabelledPatterns);
+        }
+    }
+    // Labels drawn as outlines leave only the values as text: the total is then the largest
+    // amount that others add up to (subtotal and tax, or the amounts per tax rate).
+    if (!labelled) {
+        const QString total = amountTheOthersAddUpTo(choices);
+        if (!total.isEmpty()) {
+            choices.removeOne(total);
+            choices.prepend(total);
         }
     }
     return choices;

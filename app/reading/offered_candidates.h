@@ -18,7 +18,12 @@ bool isPrintedNumber(QStringView text);
 // The amounts of `text` as the amount extractor ranks them, but each read from one printed
 // number: where a pattern's group joins several ("162,000 16,200"), only the one next to the
 // label or yen sign is taken (the last one before "円"). Decimal digits without separators or
-// leading zeros, at least 1, each once.
+// leading zeros, at least 1, each once. A yen amount closed by ".-" ("\\ 1,050,000.-") comes
+// first and one followed by "JPY" after the labelled totals; where no label names an amount,
+// the largest that others add up to comes first.
 QStringList extractAmountChoices(const QString& text);
+
+// The largest of `amounts` (decimal digits) that two or three of the others add up to, or "".
+QString amountTheOthersAddUpTo(const QStringList& amounts);
 
 }  // namespace quillory::reading
