@@ -16,15 +16,66 @@ namespace {
 // Labels of the day a receipt is filed under.
 const QRegularExpression& issueLabels() {
     static const QRegularExpression re = compileEcmaPattern(
-        uR"(発行日|発行年月日|請求日|取引日|領収日|日付|ご利用日|利用日|購入日|注文日|売上日|(?<![A-Za-z])(?:[Ii]nvoice [Dd]ate|INVOICE DATE|[Dd]ate of [Ii]ssue|[Ii]ssue [Dd]ate|[Ii]ssued(?: at| on)?|Date|DATE|Datum|Rechnungsdatum|Belegdatum|Beleg-Datum|Date de facture|Factuurdatum|vom|du)(?![A-Za-z]))");
+        uR"(発行日|発行年月日|請求日|取引日|領収日|日付|ご利用日|利用日|購入日|売上日|(?<![A-Za-z])(?:[Ii]nvoice [Dd]ate|INVOICE DATE|[Dd]ate of [Ii]ssue|[Ii]ssue [Dd]ate|[Ii]ssued(?: at| on)?|Date|DATE|Datum|DATUM|Rechnungsdatum|Belegdatum|Beleg-Datum|Date de facture|Factuurdatum|vom|von|du)(?![A-Za-z]))");
     return re;
 }
 
 // Labels of a day to pay or deliver by, or a validity.
 const QRegularExpression& dueLabels() {
     static const QRegularExpression re = compileEcmaPattern(
-        uR"(期限|支払|支払い|お支払|振込|納期|有効|(?<![A-Za-z])(?:[Dd]ue|DUE|[Pp]ayable|[Ff]ällig\w*|Fälligkeitsdatum|[Zz]ahlbar|bis zum|[Éé]chéance|d'échéance|limite|Vervaldatum|[Vv]alid(?: until)?|[Gg]ültig\w*)(?![A-Za-z]))");
+        uR"(期限|支払|振込|納期|有効|(?<![A-Za-z])(?:[Dd]ue(?: [Dd]ate)?|DUE(?: DATE)?|[Pp]ayable|[Pp]ay by|[Ff]ällig\w*|Fälligkeitsdatum|[Zz]ahlbar|bis zum|[Éé]chéance|[Dd]ate d'échéance|[Dd]ate limite|limite|Vervaldatum|[Vv]alid(?: until)?|[Gg]ültig\w*)(?![A-Za-z]))");
     return re;
+}
+
+// Labels of other days a document names, neither its own nor one to pay by: the order, the
+// delivery, a stay.
+const QRegularExpression& otherLabels() {
+    static const QRegularExpression re = compileEcmaPattern(
+        uR"((?<![A-Za-z])(?:[Oo]rder [Dd]ate|[Dd]elivery [Dd]ate|[Dd]ate of [Dd]elivery|[Ss]hip(?:ping)? [Dd]ate|Orderdatum|Bestelldatum|Besteldatum|Verzenddatum|Lieferdatum|Leistungsdatum|Check [Ii]n|Check [Oo]ut)(?![A-Za-z]))");
+    return re;
+}
+
+// Labels of a date that is never the transaction's: a form's or program's version, a print.
+const QRegularExpression& versionLabels() {
+    static const QRegularExpression re = compileEcmaPattern(
+        uR"(印刷日|出力日|(?<![A-Za-z])(?:Version|version|Stand|[Pp]rinted(?: on)?|Druckdatum)(?![A-Za-z]))");
+    return re;
+}
+
+struct LabelHit {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    DateRole role = DateRole::Plain;
+    int tieRank = 0;  // at the same end: due before other before issue
+};
+
+// The labels in `segment` in text order; one that lies within a longer one ("Date" in "Due
+// Date" or "Order Date") is dropped.
+QList<LabelHit> labelHits(QStringView segment) {
+    QList<LabelHit> hits;
+    const auto collect = [&](const QRegularExpression& re, DateRole role, int tieRank) {
+        QRegularExpressionMatchIterator it = re.globalMatch(segment);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            hits.append({m.capturedStart(), m.capturedEnd(), role, tieRank});
+        }
+    };
+    collect(issueLabels(), DateRole::Issue, 0);
+    collect(otherLabels(), DateRole::Plain, 1);
+    collect(dueLabels(), DateRole::DueOrHeader, 2);
+    QList<LabelHit> kept;
+    for (const LabelHit& hit : hits) {
+        const bool inside = std::any_of(hits.cbegin(), hits.cend(), [&](const LabelHit& other) {
+            return other.start <= hit.start && other.end >= hit.end &&
+                   other.end - other.start > hit.end - hit.start;
+        });
+        if (!inside) {
+            kept.append(hit);
+        }
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const LabelHit& a, const LabelHit& b) { return a.start < b.start; });
+    return kept;
 }
 
 // A time of day just after a date: "2026/02/02 12:41", "05.03.2018 10:35".
@@ -54,47 +105,28 @@ QList<Line> linesOf(const QString& text) {
     }
 }
 
-// The role of the labels in `segment`: the label that ends last wins, being the nearest; a
-// due label wins a tie ("Due Date", "お支払日").
+// The role of the labels in `segment`: a version or print label rules the date out; else the
+// label that ends last wins, being the nearest.
 std::optional<DateRole> lastLabel(QStringView segment) {
-    qsizetype issueEnd = -1;
-    qsizetype dueEnd = -1;
-    QRegularExpressionMatchIterator issues = issueLabels().globalMatch(segment);
-    while (issues.hasNext()) {
-        issueEnd = issues.next().capturedEnd();
+    if (versionLabels().match(segment).hasMatch()) {
+        return DateRole::DueOrHeader;
     }
-    QRegularExpressionMatchIterator dues = dueLabels().globalMatch(segment);
-    while (dues.hasNext()) {
-        dueEnd = dues.next().capturedEnd();
-    }
-    if (issueEnd < 0 && dueEnd < 0) {
+    const QList<LabelHit> hits = labelHits(segment);
+    if (hits.isEmpty()) {
         return std::nullopt;
     }
-    return dueEnd >= issueEnd ? DateRole::DueOrHeader : DateRole::Issue;
+    const LabelHit nearest =
+        *std::max_element(hits.cbegin(), hits.cend(), [](const LabelHit& a, const LabelHit& b) {
+            return a.end != b.end ? a.end < b.end : a.tieRank < b.tieRank;
+        });
+    return nearest.role;
 }
 
 // The labels of a header row in column order.
 QList<DateRole> labelsInOrder(QStringView line) {
-    QList<std::pair<qsizetype, DateRole>> found;
-    QRegularExpressionMatchIterator issues = issueLabels().globalMatch(line);
-    while (issues.hasNext()) {
-        found.append({issues.next().capturedStart(), DateRole::Issue});
-    }
-    QRegularExpressionMatchIterator dues = dueLabels().globalMatch(line);
-    while (dues.hasNext()) {
-        const qsizetype at = dues.next().capturedStart();
-        // "Due Date" is one label: its "Date" is not a column of its own.
-        found.erase(
-            std::remove_if(found.begin(), found.end(),
-                           [&](const auto& f) { return f.first > at && f.first < at + 12; }),
-            found.end());
-        found.append({at, DateRole::DueOrHeader});
-    }
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<DateRole> roles;
-    for (const auto& [at, role] : found) {
-        roles.append(role);
+    for (const LabelHit& hit : labelHits(line)) {
+        roles.append(hit.role);
     }
     return roles;
 }

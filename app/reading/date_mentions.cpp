@@ -89,6 +89,14 @@ const QRegularExpression& dayFirstWord() {
     return re;
 }
 
+// A dotted date with a two-digit year, as till receipts print it: only next to its time of day
+// ("11.04.20 09:51") or after a date label ("Datum 11.04.20").
+const QRegularExpression& shortYearDotted() {
+    static const QRegularExpression re = compileEcmaPattern(
+        uR"((?:(?:Datum|DATUM|Date|DATE)[ \t:]*)?(?<![\d.])(\d{1,2})\.(\d{1,2})\.(\d{2})(?![\d.])([ \t]+\d{1,2}:\d{2})?)");
+    return re;
+}
+
 // Words that only European-language invoices use; their presence makes "NN/NN/YYYY" day first.
 bool soundsEuropean(const QString& text) {
     static const QRegularExpression re = compileEcmaPattern(
@@ -149,6 +157,17 @@ QList<DateMention> dateMentions(const QString& receiptText, bool dayFirst) {
         const bool dayLeads = dotted || dayFirst;
         add(m, m.capturedView(4).toInt(), dayLeads ? second : first, dayLeads ? first : second,
             !dotted);
+    });
+    forEachMatch(shortYearDotted(), text, [&](const QRegularExpressionMatch& m) {
+        const bool labelled = m.capturedStart(1) > m.capturedStart();
+        if (!labelled && m.capturedLength(4) == 0) {
+            return;
+        }
+        const QString date = dateText(2000 + m.capturedView(3).toInt(), m.capturedView(2).toInt(),
+                                      m.capturedView(1).toInt());
+        if (isRealDate(date)) {
+            found.append({m.capturedStart(1), m.capturedEnd(3), date, false});
+        }
     });
     forEachMatch(monthWordFirst(), text, [&](const QRegularExpressionMatch& m) {
         const int month = monthOf(m.capturedView(1));

@@ -5,6 +5,7 @@
 #include "reading/typed_fields.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace quillory::reading {
 
@@ -112,6 +113,27 @@ const QRegularExpression& jpySuffixedAmount() {
     return re;
 }
 
+// A total in a foreign currency, labelled in English, German, French or Dutch and written with
+// two decimals ("Total EUR 34,73", "Gesamtbetrag: 4.904,94 €", "Total $ 279.84"). The
+// integer part is taken; net totals and tax totals are not totals here.
+const QRegularExpression& foreignTotal() {
+    static const QRegularExpression re = compileEcmaPattern(
+        uR"((?<![A-Za-z])(?:Grand Total|GRAND TOTAL|Total(?! HT| ht| [Tt]ax| excl| [Nn]et| before)|TOTAL(?! HT| TAX| EXCL| NET)|Totaal(?:bedrag)?|Summe(?! netto| Netto| ohne)|SUMME|Gesamtbetrag(?! der)|Bruttosumme|Zahlbetrag|Rechnungsbetrag|Endbetrag|[Zz]u zahlen|ZU ZAHLEN|Somme à payer|Montant TTC|Bedrag incl(?:\.|usief) BTW|Factuur totaal|Amount [Dd]ue|AMOUNT DUE)(?![A-Za-z])[^\d\n]{0,25}?(\d{1,3}(?:[.,']\d{3})+|\d+)[.,]\d{2}(?!\d))");
+    return re;
+}
+
+// The largest foreign total of `text` (its integer digits), or "": a document names its net
+// and gross totals, and the gross one is the largest.
+QString largestForeignTotal(const QString& text) {
+    qint64 best = -1;
+    forEachMatch(foreignTotal(), text, [&](const QRegularExpressionMatch& m) {
+        QString digits = m.captured(1);
+        digits.remove(u'.').remove(u',').remove(u'\'').remove(u' ');
+        best = std::max(best, digits.toLongLong());
+    });
+    return best <= 0 ? QString() : QString::number(best);
+}
+
 // Whether some two or three of `others` add up to `total`.
 bool isSumOfOthers(qint64 total, const QList<qint64>& others) {
     for (qsizetype i = 0; i < others.size(); ++i) {
@@ -172,6 +194,8 @@ QStringList extractAmountChoices(const QString& receiptText) {
             forEachMatch(jpySuffixedAmount(), text, [&](const QRegularExpressionMatch& m) {
                 labelled = add(m.captured(1)) || labelled;
             });
+            const QString foreign = largestForeignTotal(text);
+            labelled = (!foreign.isEmpty() && add(foreign)) || labelled;
         }
         for (const QStringView group : amountPatternGroups(pattern, text)) {
             const bool added =
