@@ -2,12 +2,14 @@
 """How often the first proposals are right on the collection of real documents.
 
 usage: bench/collection_accuracy.py [--scan build/tools/quillory-scan] [--sources
-       bench/collection/sources.tsv] [--json OUT] COLLECTION_DIR   (or $QUILLORY_COLLECTION)
+       bench/collection/sources.tsv] [--json OUT] [--compare EARLIER.json]
+       COLLECTION_DIR   (or $QUILLORY_COLLECTION)
 
 Runs quillory-scan (exactly the app's reading, OCR included) on every file the list names,
 compares the proposed date, amount and vendor with the labels and prints the share right per
 field and per kind of document. A label "-" is not counted. With --json the per-document
-results are written too, so that two runs can be compared document by document.
+results are written too; --compare lists every field that an earlier run (its --json file)
+had right and this one has wrong, and the exit status is 1 when there is one.
 """
 import argparse, json, os, subprocess, sys, unicodedata
 from collections import defaultdict
@@ -27,6 +29,7 @@ def main():
     parser.add_argument('--scan', default=os.path.join(here, '..', 'build', 'tools', 'quillory-scan'))
     parser.add_argument('--sources', default=os.path.join(here, 'collection', 'sources.tsv'))
     parser.add_argument('--json')
+    parser.add_argument('--compare')
     args = parser.parse_args()
     if not args.collection:
         parser.error('the collection folder is needed (argument or QUILLORY_COLLECTION)')
@@ -67,6 +70,19 @@ def main():
     if args.json:
         with open(args.json, 'w', encoding='utf-8') as f:
             json.dump(results, f, ensure_ascii=False, indent=1)
+    if args.compare:
+        with open(args.compare, encoding='utf-8') as f:
+            earlier = {r['file']: r for r in json.load(f)}
+        worse = 0
+        for result in results:
+            before = earlier.get(result['file'], {})
+            for field in ('date', 'amount', 'vendor'):
+                if field in result and before.get(field, [False])[0] and not result[field][0]:
+                    worse += 1
+                    print(f"worse: {result['file']} {field}: {before[field][1]!r} -> "
+                          f"{result[field][1]!r} (label {result[field][2]!r})")
+        print(f"fields right before and wrong now: {worse}")
+        return 1 if worse else 0
 
 if __name__ == '__main__':
     sys.exit(main())

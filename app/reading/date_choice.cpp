@@ -122,11 +122,21 @@ std::optional<DateRole> lastLabel(QStringView segment) {
     return nearest.role;
 }
 
-// The labels of a header row in column order.
+// The labels of a header row in column order; labels within one word ("お支払期限") make one
+// column.
 QList<DateRole> labelsInOrder(QStringView line) {
     QList<DateRole> roles;
+    qsizetype previousEnd = -1;
     for (const LabelHit& hit : labelHits(line)) {
-        roles.append(hit.role);
+        const bool sameWord = previousEnd >= 0 && hit.start >= previousEnd &&
+                              std::none_of(line.begin() + previousEnd, line.begin() + hit.start,
+                                           [](QChar c) { return c.isSpace(); });
+        if (sameWord) {
+            roles.back() = hit.role;
+        } else {
+            roles.append(hit.role);
+        }
+        previousEnd = hit.end;
     }
     return roles;
 }

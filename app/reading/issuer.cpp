@@ -96,21 +96,18 @@ bool isContactLine(QStringView line) {
 
 QStringList issuerNames(const QString& receiptText) {
     const QString text = withoutLoneSurrogates(receiptText);
+    // Each name with its line; a block of contact details under a name makes it the
+    // letterhead's, listed before the others.
     QStringList names;
-    // Names followed by a block of contact details: the issuer's letterhead, listed first.
-    QStringList withContact;
+    QList<qsizetype> nameLines;
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     qsizetype lineIndex = -1;
     const auto add = [&](QStringView line, qsizetype from, qsizetype to) {
         const QString name = trimWhiteSpace(line.sliced(from, to - from).toString());
-        if (names.contains(name) || withContact.contains(name)) {
-            return;
+        if (!names.contains(name)) {
+            names.append(name);
+            nameLines.append(lineIndex);
         }
-        bool contact = false;
-        for (qsizetype next = lineIndex + 1; next < lines.size() && next <= lineIndex + 5; ++next) {
-            contact = contact || isContactLine(lines[next]);
-        }
-        (contact ? withContact : names).append(name);
     };
     for (const QStringView line : lines) {
         ++lineIndex;
@@ -154,7 +151,33 @@ QStringList issuerNames(const QString& receiptText) {
             }
         }
     }
-    return withContact + names;
+    // A contact line belongs to the nearest name above it, a few lines up at most.
+    constexpr qsizetype kBlockLines = 5;
+    QList<bool> hasContact(names.size(), false);
+    for (qsizetype at = 0; at < lines.size(); ++at) {
+        if (!isContactLine(lines[at])) {
+            continue;
+        }
+        qsizetype owner = -1;
+        for (qsizetype n = 0; n < names.size(); ++n) {
+            if (nameLines[n] <= at && at - nameLines[n] <= kBlockLines &&
+                (owner < 0 || nameLines[n] >= nameLines[owner])) {
+                owner = n;
+            }
+        }
+        if (owner >= 0) {
+            hasContact[owner] = true;
+        }
+    }
+    QStringList ordered;
+    for (const bool contact : {true, false}) {
+        for (qsizetype n = 0; n < names.size(); ++n) {
+            if (hasContact[n] == contact) {
+                ordered.append(names[n]);
+            }
+        }
+    }
+    return ordered;
 }
 
 }  // namespace quillory::reading

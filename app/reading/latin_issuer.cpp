@@ -28,7 +28,20 @@ QString trimmedName(QString name) {
     static const QRegularExpression kLead = compileEcmaPattern(
         uR"(^(?:(?:Sold|Issued|Provided|Served|Billed) [Bb]y|From|Von|De|Van|Seller|Supplier|Vendor|Service Provider|Name|Firma|Société|[Bb]y|[Oo]f|[Tt]he)\s*:?\s*)");
     name.remove(kLead);
-    return name.trimmed();
+    // Words of the sentence a name stands in ("sold by Amazon Web Services"); brands written
+    // in lower case ("toom Baumarkt") stay.
+    static const QStringList kSentenceWords = {
+        QStringLiteral("sold"),   QStringLiteral("by"),   QStringLiteral("of"),
+        QStringLiteral("the"),    QStringLiteral("from"), QStringLiteral("provided"),
+        QStringLiteral("issued"), QStringLiteral("and"),  QStringLiteral("are"),
+        QStringLiteral("is"),     QStringLiteral("to"),   QStringLiteral("von"),
+        QStringLiteral("der"),    QStringLiteral("die"),  QStringLiteral("par"),
+    };
+    QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    while (words.size() > 1 && kSentenceWords.contains(words.front())) {
+        words.removeFirst();
+    }
+    return words.join(u' ');
 }
 
 // The name's words in a key that survives case and punctuation: "bol.com b.v." and
