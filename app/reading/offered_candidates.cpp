@@ -93,8 +93,8 @@ bool isPrintedNumber(QStringView text) {
 
 namespace {
 
-// The patterns that name the amount by a label (totals, billed amounts, the subtotal).
-constexpr int kLabelledPatterns = 5;
+// The patterns that name the total by a label (totals, billed amounts; not the subtotal).
+constexpr int kLabelledPatterns = 4;
 // The JPY-suffixed amount stands after the labelled totals and before the subtotal.
 constexpr int kBeforeSubtotal = 4;
 
@@ -118,7 +118,7 @@ const QRegularExpression& jpySuffixedAmount() {
 // integer part is taken; net totals and tax totals are not totals here.
 const QRegularExpression& foreignTotal() {
     static const QRegularExpression re = compileEcmaPattern(
-        uR"((?<![A-Za-z])(?:Grand Total|GRAND TOTAL|Total(?! HT| ht| [Tt]ax| excl| [Nn]et| before)|TOTAL(?! HT| TAX| EXCL| NET)|Totaal(?:bedrag)?|Summe(?! netto| Netto| ohne)|SUMME|Gesamtbetrag(?! der)|Bruttosumme|Zahlbetrag|Rechnungsbetrag|Endbetrag|[Zz]u zahlen|ZU ZAHLEN|Somme à payer|Montant TTC|Bedrag incl(?:\.|usief) BTW|Factuur totaal|Amount [Dd]ue|AMOUNT DUE)(?![A-Za-z])[^\d\n]{0,25}?(\d{1,3}(?:[.,']\d{3})+|\d+)[.,]\d{2}(?!\d))");
+        uR"((?<![A-Za-z])(?:Grand Total|GRAND TOTAL|Total(?! HT| ht| [Tt]ax| excl| [Nn]et| before)|TOTAL(?! HT| TAX| EXCL| NET)|Totaal(?:bedrag)?|Summe(?! netto| Netto| ohne)|SUMME|Gesamtbetrag(?! der)|Bruttosumme|Zahlbetrag|Rechnungsbetrag|Endbetrag|Betrag(?! der)|[Zz]u zahlen|ZU ZAHLEN|Somme à payer|Montant TTC|Bedrag incl(?:\.|usief) BTW|Factuur totaal|Amount [Dd]ue|AMOUNT DUE)(?![A-Za-z])[^\d\n]{0,48}?(\d{1,3}(?:[.,']\d{3})+|\d+)[.,]\d{2}(?!\d))");
     return re;
 }
 
@@ -129,6 +129,24 @@ QString largestForeignTotal(const QString& text) {
     forEachMatch(foreignTotal(), text, [&](const QRegularExpressionMatch& m) {
         QString digits = m.captured(1);
         digits.remove(u'.').remove(u',').remove(u'\'').remove(u' ');
+        best = std::max(best, digits.toLongLong());
+    });
+    return best <= 0 ? QString() : QString::number(best);
+}
+
+// An amount in euros with its currency beside it ("134,99 EUR", "EUR 27,12", "€ 9,90"): on
+// till receipts whose total label OCR could not read, the largest is the total paid.
+const QRegularExpression& euroAmount() {
+    static const QRegularExpression re = compileEcmaPattern(
+        uR"((?:(?:EUR|€)[ \t]*(\d{1,3}(?:\.\d{3})+|\d+),\d{2}(?!\d))|(?:(?<![\d.,])(\d{1,3}(?:\.\d{3})+|\d+),\d{2}[ \t]*(?:EUR|€)))");
+    return re;
+}
+
+QString largestEuroAmount(const QString& text) {
+    qint64 best = -1;
+    forEachMatch(euroAmount(), text, [&](const QRegularExpressionMatch& m) {
+        QString digits = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        digits.remove(u'.');
         best = std::max(best, digits.toLongLong());
     });
     return best <= 0 ? QString() : QString::number(best);
@@ -153,22 +171,27 @@ bool isSumOfOthers(qint64 total, const QList<qint64>& others) {
 
 }  // namespace
 
-QString amountTheOthersAddUpTo(const QStringList& amounts) {
+QString amountTheOthersAddUpTo(const QStringList& totals, const QStringList& addends) {
     // Few amounts are compared, so the search stays small on long documents.
-    constexpr qsizetype kMostCompared = 24;
-    QList<qint64> values;
-    for (const QString& amount : amounts.first(std::min(amounts.size(), kMostCompared))) {
-        values.append(amount.toLongLong());
+    constexpr qsizetype kMostCompared = 32;
+    QList<qint64> parts;
+    for (const QString& amount : addends.first(std::min(addends.size(), kMostCompared))) {
+        parts.append(amount.toLongLong());
     }
     qint64 best = -1;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        QList<qint64> others = values;
-        others.removeAt(i);
-        if (values[i] > best && isSumOfOthers(values[i], others)) {
-            best = values[i];
+    for (const QString& total : totals.first(std::min(totals.size(), kMostCompared))) {
+        const qint64 value = total.toLongLong();
+        QList<qint64> others = parts;
+        others.removeOne(value);  // an amount is no part of itself
+        if (value > best && isSumOfOthers(value, others)) {
+            best = value;
         }
     }
     return best < 0 ? QString() : QString::number(best);
+}
+
+QString amountTheOthersAddUpTo(const QStringList& amounts) {
+    return amountTheOthersAddUpTo(amounts, amounts);
 }
 
 QStringList extractAmountChoices(const QString& receiptText) {
@@ -203,10 +226,26 @@ QStringList extractAmountChoices(const QString& receiptText) {
             labelled = labelled || (added && pattern < kLabelledPatterns);
         }
     }
-    // Labels drawn as outlines leave only the values as text: the total is then the largest
-    // amount that others add up to (subtotal and tax, or the amounts per tax rate).
+    // Euros beside their currency, when no label named a total: the largest, last.
     if (!labelled) {
-        const QString total = amountTheOthersAddUpTo(choices);
+        add(largestEuroAmount(text));
+    }
+    // Labels drawn as outlines, or a total label OCR could not read, leave the values without
+    // a total label: the total is then the largest amount that others add up to (subtotal and
+    // tax, or the amounts per tax rate).
+    if (!labelled) {
+        // The parts may be any grouped number printed: a tax or a subtotal stands without a yen
+        // sign or label once those are outlines or unreadable.
+        static const QRegularExpression kGrouped =
+            compileEcmaPattern(uR"((?<![\d,.])\d{1,3}(?:,\d{3})+(?![\d,]|\.\d))");
+        QStringList parts = choices;
+        forEachMatch(kGrouped, text, [&](const QRegularExpressionMatch& m) {
+            const QString number = m.captured().remove(u',');
+            if (!parts.contains(number)) {
+                parts.append(number);
+            }
+        });
+        const QString total = amountTheOthersAddUpTo(choices, parts);
         if (!total.isEmpty()) {
             choices.removeOne(total);
             choices.prepend(total);

@@ -20,10 +20,14 @@ bool isPrintedNumber(QStringView text);
 // label or yen sign is taken (the last one before "円"). Decimal digits without separators or
 // leading zeros, at least 1, each once. A yen amount closed by ".-" ("\\ 1,050,000.-") comes
 // first and one followed by "JPY" after the labelled totals; where no label names an amount,
-// the largest that others add up to comes first.
+// the largest that others printed add up to comes first; without yen amounts either, the
+// largest in euros beside their currency is offered.
 QStringList extractAmountChoices(const QString& text);
 
-// The largest of `amounts` (decimal digits) that two or three of the others add up to, or "".
+// The largest of `totals` (decimal digits) that two or three of `addends` other than itself
+// add up to, or "".
+QString amountTheOthersAddUpTo(const QStringList& totals, const QStringList& addends);
+// The same with the amounts as both.
 QString amountTheOthersAddUpTo(const QStringList& amounts);
 
 }  // namespace quillory::reading

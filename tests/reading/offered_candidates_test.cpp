@@ -134,6 +134,12 @@ TEST(AmountChoices, totalsWrittenOtherwise_table) {
         {"French total with tax", u"Total HT : 46,68 €\nTVA 20% : 9,34 €\nTotal TTC : 56,02 €\n",
          "56"},
         {"German till receipt", u"ZU ZAHLEN EURO 24,23\nBARGELD 40,00\nZURUCK 15,77\n", "24"},
+        {"OCR lost the total label: subtotal and tax add up to an amount",
+         u"小計 ¥3,652\n外税額8% ¥292\n¥3,944\nクレジット ¥3,944\n", "3944"},
+        {"OCR lost the total label: the tax printed without a yen sign",
+         u"ご請求釜客 ¥ 42,820\n小計39,000\nHees 3,820\n", "42820"},
+        {"till receipt whose total label is unreadable", u"DS0MME EUR 27,12\nvon: 25,19 EUR\n",
+         "27"},
         {"German invoice, thousands dot", u"Gesamtbetrag: 4.904,94 €\nSumme netto 4.122,00 €\n",
          "4904"},
         // Where the rules must not reach.
@@ -155,6 +161,12 @@ TEST(AmountChoices, amountTheOthersAddUpTo_pairsAndTriplesOnly) {
     EXPECT_EQ(amountTheOthersAddUpTo({"100", "200", "400", "800"}), QString());
     EXPECT_EQ(amountTheOthersAddUpTo({"500"}), QString());
     EXPECT_EQ(amountTheOthersAddUpTo({}), QString());
+    // Parts printed without a yen sign count, each printed one as often as it is printed; a
+    // total is never its own part.
+    EXPECT_EQ(amountTheOthersAddUpTo({"39000", "42820"}, {"39000", "42820", "3820"}),
+              QStringLiteral("42820"));
+    EXPECT_EQ(amountTheOthersAddUpTo({"500", "1000"}, {"500", "1000"}), QString());
+    EXPECT_EQ(amountTheOthersAddUpTo({"1000"}, {"1000", "500", "500"}), QStringLiteral("1000"));
 }
 
 }  // namespace
