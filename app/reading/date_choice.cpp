@@ -3,6 +3,7 @@
 #include "reading/date_mentions.h"
 #include "reading/date_proposal.h"
 #include "reading/ecma_regex.h"
+#include "reading/proposal_window.h"
 
 #include <QHash>
 #include <QSet>
@@ -78,13 +79,21 @@ QList<LabelHit> labelHits(QStringView segment) {
     return kept;
 }
 
-// A time of day just after a date: "2026/02/02 12:41", "05.03.2018 10:35".
-bool timeFollows(const QString& text, qsizetype end) {
-    static const QRegularExpression re = compileEcmaPattern(uR"(^[ \t,]*\d{1,2}:\d{2})");
-    return re
-        .match(text, end, QRegularExpression::NormalMatch,
-               QRegularExpression::AnchorAtOffsetMatchOption)
-        .hasMatch();
+// A time of day just after a date: "2026/02/02 12:41", "05.03.2018 10:35". Read by hand: a
+// pattern run at an offset would have the whole text checked on every call.
+bool timeFollows(QStringView text, qsizetype end) {
+    qsizetype at = end;
+    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t' || text[at] == u',')) {
+        ++at;
+    }
+    const auto digit = [&](qsizetype i) {
+        return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+    };
+    if (!digit(at)) {
+        return false;
+    }
+    const qsizetype colon = digit(at + 1) ? at + 2 : at + 1;
+    return colon < text.size() && text[colon] == u':' && digit(colon + 1) && digit(colon + 2);
 }
 
 struct Line {
@@ -197,7 +206,7 @@ QList<DateRole> rolesOf(const QString& text, const QList<DateMention>& mentions)
 }  // namespace
 
 QStringList datesByRole(const QString& receiptText, const QStringList& candidates) {
-    const QString text = withoutLoneSurrogates(receiptText);
+    const QString text = withoutLoneSurrogates(proposalWindow(receiptText));
     const bool dayFirst = readsDayFirst(text);
     const QList<DateMention> mentions = dateMentions(text, dayFirst);
     const QList<DateRole> roles = rolesOf(text, mentions);
@@ -215,8 +224,10 @@ QStringList datesByRole(const QString& receiptText, const QStringList& candidate
         }
     }
     QStringList ordered;
+    QSet<QString> listed;
     for (const QString& candidate : candidates) {
-        if (!ordered.contains(candidate)) {
+        if (!listed.contains(candidate)) {
+            listed.insert(candidate);
             ordered.append(candidate);
         }
     }
@@ -239,8 +250,10 @@ QStringList datesByRole(const QString& receiptText, const QStringList& candidate
                                      [&](const QString& d) { return monthFirstOnly.contains(d); }),
                       ordered.end());
     }
+    listed = QSet<QString>(ordered.cbegin(), ordered.cend());
     for (const QString& date : mentioned) {
-        if (!ordered.contains(date)) {
+        if (!listed.contains(date)) {
+            listed.insert(date);
             ordered.append(date);
         }
     }

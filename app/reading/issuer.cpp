@@ -154,19 +154,20 @@ QStringList issuerNames(const QString& receiptText) {
     // A contact line belongs to the nearest name above it, a few lines up at most.
     constexpr qsizetype kBlockLines = 5;
     QList<bool> hasContact(names.size(), false);
-    for (qsizetype at = 0; at < lines.size(); ++at) {
-        if (!isContactLine(lines[at])) {
-            continue;
-        }
-        qsizetype owner = -1;
-        for (qsizetype n = 0; n < names.size(); ++n) {
-            if (nameLines[n] <= at && at - nameLines[n] <= kBlockLines &&
-                (owner < 0 || nameLines[n] >= nameLines[owner])) {
-                owner = n;
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        // The lines under this name, up to the next name's line.
+        for (qsizetype at = nameLines[n]; at < lines.size() && at <= nameLines[n] + kBlockLines;
+             ++at) {
+            const bool nextName =
+                std::any_of(nameLines.cbegin(), nameLines.cend(),
+                            [&](qsizetype l) { return l > nameLines[n] && l <= at; });
+            if (nextName) {
+                break;
             }
-        }
-        if (owner >= 0) {
-            hasContact[owner] = true;
+            if (isContactLine(lines[at])) {
+                hasContact[n] = true;
+                break;
+            }
         }
     }
     QStringList ordered;

@@ -1,6 +1,7 @@
 #include "reading/latin_issuer.h"
 
 #include "reading/ecma_regex.h"
+#include "reading/proposal_window.h"
 
 #include <QHash>
 #include <algorithm>
@@ -59,7 +60,7 @@ QString keyOf(const QString& name) {
 }  // namespace
 
 QStringList latinIssuerNames(const QString& receiptText) {
-    const QString text = withoutLoneSurrogates(receiptText);
+    const QString text = withoutLoneSurrogates(proposalWindow(receiptText));
     struct Found {
         QString name;
         QString core;  // the name without its form, to count how often the text names it

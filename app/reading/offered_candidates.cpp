@@ -2,6 +2,7 @@
 
 #include "reading/amount_patterns.h"
 #include "reading/ecma_regex.h"
+#include "reading/proposal_window.h"
 #include "reading/typed_fields.h"
 
 #include <QSet>
@@ -196,6 +197,8 @@ QString amountTheOthersAddUpTo(const QStringList& amounts) {
 
 QStringList extractAmountChoices(const QString& receiptText) {
     const QString text = withoutLoneSurrogates(receiptText);
+    // The amounts only these proposals read are looked for on the first pages.
+    const QString window = proposalWindow(text);
     QStringList choices;
     QSet<QString> seen;
     const auto add = [&](QString digits) {
@@ -209,15 +212,15 @@ QStringList extractAmountChoices(const QString& receiptText) {
         choices.append(number);
         return true;
     };
-    forEachMatch(closedYenAmount(), text,
+    forEachMatch(closedYenAmount(), window,
                  [&](const QRegularExpressionMatch& m) { add(m.captured(1)); });
     bool labelled = !choices.isEmpty();
     for (int pattern = 0; pattern < kAmountPatternCount; ++pattern) {
         if (pattern == kBeforeSubtotal) {
-            forEachMatch(jpySuffixedAmount(), text, [&](const QRegularExpressionMatch& m) {
+            forEachMatch(jpySuffixedAmount(), window, [&](const QRegularExpressionMatch& m) {
                 labelled = add(m.captured(1)) || labelled;
             });
-            const QString foreign = largestForeignTotal(text);
+            const QString foreign = largestForeignTotal(window);
             labelled = (!foreign.isEmpty() && add(foreign)) || labelled;
         }
         for (const QStringView group : amountPatternGroups(pattern, text)) {
@@ -228,7 +231,7 @@ QStringList extractAmountChoices(const QString& receiptText) {
     }
     // Euros beside their currency, when no label named a total: the largest, last.
     if (!labelled) {
-        add(largestEuroAmount(text));
+        add(largestEuroAmount(window));
     }
     // Labels drawn as outlines, or a total label OCR could not read, leave the values without
     // a total label: the total is then the largest amount that others add up to (subtotal and
@@ -239,7 +242,7 @@ QStringList extractAmountChoices(const QString& receiptText) {
         static const QRegularExpression kGrouped =
             compileEcmaPattern(uR"((?<![\d,.])\d{1,3}(?:,\d{3})+(?![\d,]|\.\d))");
         QStringList parts = choices;
-        forEachMatch(kGrouped, text, [&](const QRegularExpressionMatch& m) {
+        forEachMatch(kGrouped, window, [&](const QRegularExpressionMatch& m) {
             const QString number = m.captured().remove(u',');
             if (!parts.contains(number)) {
                 parts.append(number);

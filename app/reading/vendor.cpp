@@ -1,6 +1,7 @@
 #include "reading/vendor.h"
 
 #include <algorithm>
+#include "reading/proposal_window.h"
 
 namespace quillory::reading {
 
@@ -116,7 +117,8 @@ bool standsAsWord(const QString& text, QStringView keyword) {
 
 }  // namespace
 
-QString proposedTableVendor(const QString& text) {
+QString proposedTableVendor(const QString& document) {
+    const QString text = proposalWindow(document);
     for (const VendorKeyword& entry : kVendorKeywords) {
         if (standsAsWord(text, entry.keyword)) {
             return entry.vendor.toString();
@@ -125,7 +127,8 @@ QString proposedTableVendor(const QString& text) {
     return {};
 }
 
-QString proposedPickerVendor(const QString& text) {
+QString proposedPickerVendor(const QString& document) {
+    const QString text = proposalWindow(document);
     for (const VendorKeyword& entry : kPickerVendors) {
         if (standsAsWord(text, entry.keyword)) {
             return entry.vendor.toString();

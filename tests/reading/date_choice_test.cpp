@@ -4,6 +4,7 @@
 #include "reading/date_mentions.h"
 #include "reading/dates.h"
 #include "reading/more_dates.h"
+#include "reading/proposal_window.h"
 #include "reading/receipt_reading.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,36 @@ TEST(DateChoice, analysedInvoiceProposesItsIssueDate) {
                     options);
     EXPECT_EQ(reading.dates, (QStringList{QStringLiteral("20250930"), QStringLiteral("20250829")}));
     EXPECT_EQ(reading.proposedDate, QStringLiteral("20250829"));
+}
+
+TEST(ProposalWindow, firstPagesOnly_cutAfterALineAndNeverInsideAPair) {
+    const QString shortText = QStringLiteral("請求日 2025/08/29\n");
+    EXPECT_EQ(proposalWindow(shortText), shortText);
+
+    const QString line = QStringLiteral("明細 ¥1,000\n");
+    QString longText;
+    while (longText.size() < 2 * kProposalWindow) {
+        longText += line;
+    }
+    const QString window = proposalWindow(longText);
+    EXPECT_LE(window.size(), kProposalWindow);
+    EXPECT_GT(window.size(), kProposalWindow - line.size());
+    EXPECT_TRUE(window.endsWith(u'\n'));
+
+    // One line without breaks: cut at the limit, before a pair that would be split.
+    QString oneLine(kProposalWindow - 1, u'a');
+    oneLine += QString::fromUtf16(u"\U0001F4C4");
+    oneLine += QString(100, u'b');
+    EXPECT_EQ(proposalWindow(oneLine).size(), kProposalWindow - 1);
+}
+
+TEST(DateChoice, aLongDocumentIsWeighedOnItsFirstPages) {
+    // A statement of many pages: the issue date on the first, due dates on every later one.
+    QString text = QStringLiteral("お支払期限 2025年9月30日\n請求日 2025年8月29日\n");
+    while (text.size() < 3 * kProposalWindow) {
+        text += QStringLiteral("明細 2025年7月1日 ご利用分 ¥1,000\n");
+    }
+    EXPECT_EQ(proposalFor(text), QStringLiteral("20250829"));
 }
 
 }  // namespace
