@@ -13,7 +13,7 @@ namespace {
 // One to five capitalised or all-letter words (with "&", "-", "." inside names) and the form.
 const QRegularExpression& namedCompany() {
     static const QRegularExpression re = compileEcmaPattern(
-        uR"(((?:[A-Za-zÀ-ÿ0-9][A-Za-zÀ-ÿ0-9&.'-]*[ \t]){0,4}[A-Za-zÀ-ÿ0-9][A-Za-zÀ-ÿ0-9&.'-]*),?[ \t]+(Inc\.?|Incorporated|Ltd\.?|Limited|LLC|L\.L\.C\.|Corp\.?|Corporation|GmbH(?: & Co\. KG)?|gGmbH|AG|KG|B\.V\.|b\.v\.|BV|N\.V\.|SAS|S\.A\.S\.|SARL|S\.A\.R\.L\.|S\.A\.|SA|S\.L\.|S\.p\.A\.|Pvt\.? Ltd\.?|Private Limited|Pty Ltd|PLC|plc|K\.K\.)(?![A-Za-z]))");
+        uR"(((?:[A-Za-zÀ-ÿ0-9][A-Za-zÀ-ÿ0-9&.'-]*[ \t]){0,4}[A-Za-zÀ-ÿ0-9][A-Za-zÀ-ÿ0-9&.'-]*),?[ \t]+(Inc\.?|Incorporated|Ltd\.?|Limited|LLC|L\.L\.C\.|Corp\.?|Corporation|GmbH(?: & Co\. KG)?|GMBH|gGmbH|AG|KG|B\.V\.|b\.v\.|BV|N\.V\.|SAS|S\.A\.S\.|SARL|S\.A\.R\.L\.|S\.A\.|SA|S\.L\.|S\.p\.A\.|Pvt\.? Ltd\.?|Private Limited|Pty Ltd|PLC|plc|K\.K\.)(?![A-Za-z]))");
     return re;
 }
 
@@ -22,6 +22,14 @@ bool isAddressedLine(QStringView line) {
     static const QRegularExpression re = compileEcmaPattern(
         uR"((?:^|[^A-Za-z])(?:[Bb]ill(?:ed)? [Tt]o|BILL TO|[Ss]hip(?:ped)? [Tt]o|ATTN|[Aa]ttn|[Cc]ustomer|[Bb]illing [Aa]ddress|[Ss]hipping [Aa]ddress|Rechnungsempfänger|Kunde|Factur[ée] à|Adresse de facturation|Factuuradres|Afleveradres|T\.a\.v\.)(?![A-Za-z]))");
     return re.match(line.toString()).hasMatch();
+}
+
+// A line that is only the heading of the customer's block ("Käufer:", "Buyer", "Bill To:"):
+// the names in the lines under it are the customer's.
+bool isCustomerHeading(QStringView line) {
+    static const QRegularExpression re = compileEcmaPattern(
+        uR"(^\s*(?:Käufer|Kunde|Rechnungsempfänger|Leistungsempfänger|Buyer|Customer|Bill(?:ed)? [Tt]o|BILL TO|Ship [Tt]o|Acheteur|Client|Koper|Afnemer)\s*:?\s*$)");
+    return re.match(line).hasMatch();
 }
 
 // The words of a name that are not the company's: labels and filler before it.
@@ -68,8 +76,14 @@ QStringList latinIssuerNames(const QString& receiptText) {
     };
     QList<Found> found;
     qsizetype lineStart = 0;
+    // Lines left under a customer's heading.
+    constexpr int kCustomerBlockLines = 3;
+    int customerLines = 0;
     for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (!isAddressedLine(line)) {
+        const bool customer = customerLines > 0;
+        customerLines =
+            isCustomerHeading(line) ? kCustomerBlockLines : std::max(0, customerLines - 1);
+        if (!customer && !isAddressedLine(line)) {
             QRegularExpressionMatchIterator it = namedCompany().globalMatch(line);
             while (it.hasNext()) {
                 const QRegularExpressionMatch m = it.next();

@@ -10,7 +10,8 @@ namespace quillory::reading {
 
 // The names with their company form ("Hetzner Online GmbH", "Coolblue B.V."), most often
 // named first, then in text order; lines addressed to the reader ("Bill to", "ATTN",
-// "Rechnungsempfänger", "Facturé à") are left out.
+// "Rechnungsempfänger", "Facturé à") and the lines under a customer's heading ("Käufer:",
+// "Buyer") are left out.
 QStringList latinIssuerNames(const QString& text);
 
 }  // namespace quillory::reading

@@ -37,6 +37,11 @@ TEST(LatinIssuer, namesWithCompanyForms_mostNamedFirst_table) {
         {"French company", u"Au bon moulin SARL - 1242 chemin de l'olive", {"Au bon moulin SARL"}},
         {"lower-case form", u"bol.com b.v.\nPapendorpseweg 100", {"bol.com b.v."}},
         {"US company", u"Acme Widgets LLC\n100 Main St", {"Acme Widgets LLC"}},
+        {"seller and buyer blocks under headings, the buyer named again",
+         u"Verkäufer:\nNummer : 1\nGlobal Supplies Ltd.\nKäufer:\nNummer : 2\n"
+         u"Metallbau Leipzig GmbH & Co. KG\nMetallbau Leipzig GmbH & Co. KG",
+         {"Global Supplies Ltd."}},
+        {"upper-case form", u"MUSTERLIEFERANT GMBH   Beleg-Nr : R1", {"MUSTERLIEFERANT GMBH"}},
         // Rows where no issuer may be found.
         {"billing block left out", u"Bill to: Kumo Coffee Ltd.\nInvoice", {}},
         {"a form alone", u"GmbH\nLtd.", {}},
