@@ -1,15 +1,18 @@
 // Throughput of the receipt text analysis: NFKC and ditto repair, then dates, amounts and
 // vendor, and the proposals (further date forms, registration numbers, issuers), over about
-// 1 MB (UTF-8) of dense receipt-like text made here.
+// 1 MB (UTF-8) of dense receipt-like text made here, and the proposals' own steps.
 #include <benchmark/benchmark.h>
 
 #include <QString>
 
 #include "reading/amounts.h"
+#include "reading/date_choice.h"
 #include "reading/dates.h"
 #include "reading/issuer.h"
+#include "reading/latin_issuer.h"
 #include "reading/more_dates.h"
 #include "reading/normalise.h"
+#include "reading/offered_candidates.h"
 #include "reading/receipt_reading.h"
 #include "reading/registration_number.h"
 #include "reading/vendor.h"
@@ -130,6 +133,39 @@ void BM_IssuersAndNumbers(benchmark::State& state) {
     setBytes(state);
 }
 BENCHMARK(BM_IssuersAndNumbers)->Unit(benchmark::kMillisecond);
+
+// The proposals' own steps: the date chosen by its label, the amount choices, the issuers of
+// English and European invoices and the table and picker keywords as words.
+void BM_DateChoice(benchmark::State& state) {
+    const QString text = normaliseReceiptText(benchText());
+    const QStringList dates = extractDates(text);
+    const QStringList candidates = dates + extractMoreDates(text, dates);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(datesByRole(text, candidates));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_DateChoice)->Unit(benchmark::kMillisecond);
+
+void BM_AmountChoices(benchmark::State& state) {
+    const QString text = normaliseReceiptText(benchText());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(extractAmountChoices(text));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_AmountChoices)->Unit(benchmark::kMillisecond);
+
+void BM_ForeignIssuersAndKeywords(benchmark::State& state) {
+    const QString text = normaliseReceiptText(benchText());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(latinIssuerNames(text));
+        benchmark::DoNotOptimize(proposedTableVendor(text));
+        benchmark::DoNotOptimize(proposedPickerVendor(text));
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_ForeignIssuersAndKeywords)->Unit(benchmark::kMillisecond);
 
 // The vendor step at its slowest: no keyword anywhere, so every keyword scans the whole text.
 void BM_VendorWithoutMatch(benchmark::State& state) {

@@ -96,8 +96,8 @@ QStringList OcrEngine::loadedLanguages() const {
     return names;
 }
 
-std::optional<QString> OcrEngine::recognise(const QImage& image, int dpi,
-                                            const CancelFlag* cancel) {
+std::optional<QString> OcrEngine::recognise(const QImage& image, int dpi, const CancelFlag* cancel,
+                                            PageLayout layout) {
     if (cancel != nullptr && cancel->isCancelled()) {
         return std::nullopt;
     }
@@ -108,6 +108,8 @@ std::optional<QString> OcrEngine::recognise(const QImage& image, int dpi,
     api_->SetImage(grey.constBits(), grey.width(), grey.height(), 1,
                    static_cast<int>(grey.bytesPerLine()));
     api_->SetSourceResolution(dpi);
+    api_->SetPageSegMode(layout == PageLayout::SingleBlock ? tesseract::PSM_SINGLE_BLOCK
+                                                           : tesseract::PSM_SINGLE_COLUMN);
     tesseract::ETEXT_DESC monitor;
     progress_.store(0, std::memory_order_relaxed);
     WordWatch watch{&monitor, cancel, &progress_};

@@ -49,6 +49,11 @@ private:
 // The Debian package that holds Tesseract's data for `language`: "jpn" → "tesseract-ocr-jpn".
 QString languagePackage(const QString& language);
 
+// How Tesseract segments a page: one column of text of various sizes (the usual reading of a
+// receipt or an invoice), or one uniform block, which reads some till receipts and photos
+// whose column analysis goes wrong.
+enum class PageLayout { SingleColumn, SingleBlock };
+
 class OcrEngine {
 public:
     // Loads the languages; throws MissingLanguageError when one of them is not there.
@@ -66,7 +71,8 @@ public:
     // is several times slower with its parallel loops on. Frees the page's data before
     // returning, so an idle engine holds only its models.
     std::optional<QString> recognise(const QImage& image, int dpi,
-                                     const CancelFlag* cancel = nullptr);
+                                     const CancelFlag* cancel = nullptr,
+                                     PageLayout layout = PageLayout::SingleColumn);
 
     // How far the running (or the last) recognition got through its words, 0 to 100, as
     // Tesseract reports it once per word; readable from any thread.

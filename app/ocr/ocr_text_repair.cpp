@@ -92,9 +92,23 @@ QString dotsToThousandsCommas(const QString& text) {
     return out;
 }
 
+QString closeBlanksAroundSeparators(const QString& text) {
+    // "2, 449": a blank after the separator, before a group of three digits.
+    static const QRegularExpression spacedAfter =
+        compiled(R"((?<=[0-9][,.])[ \t](?=[0-9]{3}(?![0-9])))");
+    QString out = text;
+    out.replace(spacedAfter, QString());
+    // "225 ,00": a blank before the separator of a group of three or of the decimals.
+    static const QRegularExpression spacedBefore =
+        compiled(R"((?<=[0-9])[ \t](?=[,.][0-9]{2,3}(?![0-9])))");
+    out.replace(spacedBefore, QString());
+    return out;
+}
+
 QString repairOcrText(const QString& ocrText) {
     const QString normalised = reading::nfkcNormalised(ocrText);
-    return dotsToThousandsCommas(backslashesToYen(removeBlanksNextToJapanese(normalised)));
+    return dotsToThousandsCommas(
+        closeBlanksAroundSeparators(backslashesToYen(removeBlanksNextToJapanese(normalised))));
 }
 
 }  // namespace quillory::ocr

@@ -6,7 +6,7 @@
 
 namespace quillory::ocr {
 
-// NFKC, then the three repairs below in this order.
+// NFKC, then the repairs below in this order.
 QString repairOcrText(const QString& ocrText);
 
 // Removes each run of blanks (U+0020, tab) that stands between two characters that are both
@@ -18,6 +18,11 @@ QString removeBlanksNextToJapanese(const QString& text);
 // A backslash (Tesseract's reading of the yen sign) before a digit, blanks allowed between,
 // becomes "¥" (U+00A5): "\1,200" → "¥1,200".
 QString backslashesToYen(const QString& text);
+
+// A single blank that OCR puts beside the comma or dot of a number goes: after it before a
+// group of three digits ("¥2, 449" → "¥2,449"), before it when two or three digits end the
+// number ("225 ,00" → "225,00"). "1, 2, 3", "10, 20" and "No. 5 ,12345" stay.
+QString closeBlanksAroundSeparators(const QString& text);
 
 // True when the text writes decimals with a comma: a digit, a comma and exactly two digits
 // that end the number ("12,50", "1.234,56").

@@ -3,6 +3,7 @@
 #include "ocr_engine.h"
 #include "platform/errors.h"
 #include "reading/pdf_text.h"
+#include "recognised_reading.h"
 
 #include <QPromise>
 #include <QThreadPool>
@@ -165,7 +166,21 @@ std::optional<QString> recognisePage(PdfPages& pages, int page, int dpi, const C
     if (image.isNull()) {
         return QString();
     }
-    return engine.recognise(image, dpi, cancel);
+    std::optional<QString> text = engine.recognise(image, dpi, cancel);
+    // Measured on scans and photos of receipts: where the column reading yields no date or no
+    // amount, a reading as one block often does. Both readings are kept, the first one first,
+    // so that what the first found is still proposed first.
+    // A page without any text (a blank or a picture) is not read again.
+    if (text && !text->trimmed().isEmpty() && lacksDateOrAmount(*text)) {
+        const std::optional<QString> block =
+            engine.recognise(image, dpi, cancel, PageLayout::SingleBlock);
+        if (!block) {
+            return std::nullopt;
+        }
+        *text += u'\n';
+        *text += *block;
+    }
+    return text;
 }
 
 QFuture<RecognisedPdf> recognisePdfFile(QThreadPool& pool, QString path, QString password, int dpi,

@@ -30,8 +30,9 @@ struct RecognisedPdf {
 using ProgressCallback = std::function<void(int pagesDone, int pageCount)>;
 
 // Renders page `page` (from 0) of `pages` at `dpi` and reads it with the calling thread's
-// engine. std::nullopt when cancelled. Throws EngineError (MissingLanguageError) when the
-// engine can't start.
+// engine as one column; when that reading finds text but proposes no date or no amount, the
+// page is read a second time as one block and that text follows the first. std::nullopt when
+// cancelled. Throws EngineError (MissingLanguageError) when the engine can't start.
 std::optional<QString> recognisePage(PdfPages& pages, int page, int dpi,
                                      const CancelFlag* cancel = nullptr);
 

@@ -11,4 +11,11 @@ reading::ReceiptReading readRecognisedText(const QString& ocrText,
     return reading;
 }
 
+bool lacksDateOrAmount(const QString& ocrText) {
+    reading::ReadingOptions options;
+    options.inferVendor = false;
+    const reading::ReceiptReading reading = readRecognisedText(ocrText, options);
+    return reading.proposedDate.isEmpty() || reading.proposedAmount.isEmpty();
+}
+
 }  // namespace quillory::ocr

@@ -10,4 +10,8 @@ namespace quillory::ocr {
 reading::ReceiptReading readRecognisedText(const QString& ocrText,
                                            const reading::ReadingOptions& options = {});
 
+// True when the reading of a page's OCR text proposes no date or no amount: the page is worth
+// a second recognition with another segmentation.
+bool lacksDateOrAmount(const QString& ocrText);
+
 }  // namespace quillory::ocr

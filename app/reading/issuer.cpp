@@ -78,19 +78,44 @@ QStringView nameAfter(QStringView line, qsizetype begin, bool allowBlank) {
     return line.sliced(start, stop - start);
 }
 
+// A line that holds only the addressee's mark: the name before it is the customer's.
+bool isAddresseeMark(QStringView line) {
+    const QStringView mark = line.trimmed();
+    return mark == u"御中" || mark == u"様" || mark == u"殿" || mark == u"御中様";
+}
+
+// Contact details an issuer's block carries under its name: postcode, phone, registration
+// number, e-mail.
+bool isContactLine(QStringView line) {
+    static const QRegularExpression kContact =
+        compileEcmaPattern(uR"(〒|TEL|Tel|tel|電話|FAX|登録番号|T\d{13}|@|\d{2,4}-\d{2,4}-\d{4})");
+    return kContact.match(line.toString()).hasMatch();
+}
+
 }  // namespace
 
 QStringList issuerNames(const QString& receiptText) {
     const QString text = withoutLoneSurrogates(receiptText);
+    // Each name with its line; a block of contact details under a name makes it the
+    // letterhead's, listed before the others.
     QStringList names;
+    QList<qsizetype> nameLines;
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    qsizetype lineIndex = -1;
     const auto add = [&](QStringView line, qsizetype from, qsizetype to) {
         const QString name = trimWhiteSpace(line.sliced(from, to - from).toString());
         if (!names.contains(name)) {
             names.append(name);
+            nameLines.append(lineIndex);
         }
     };
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (isAddressedLine(line)) {
+    for (const QStringView line : lines) {
+        ++lineIndex;
+        qsizetype next = lineIndex + 1;
+        while (next < lines.size() && lines[next].trimmed().isEmpty()) {
+            ++next;
+        }
+        if (isAddressedLine(line) || (next < lines.size() && isAddresseeMark(lines[next]))) {
             continue;
         }
         QRegularExpressionMatchIterator forms = companyForms().globalMatch(line);
@@ -126,7 +151,34 @@ QStringList issuerNames(const QString& receiptText) {
             }
         }
     }
-    return names;
+    // A contact line belongs to the nearest name above it, a few lines up at most.
+    constexpr qsizetype kBlockLines = 5;
+    QList<bool> hasContact(names.size(), false);
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        // The lines under this name, up to the next name's line.
+        for (qsizetype at = nameLines[n]; at < lines.size() && at <= nameLines[n] + kBlockLines;
+             ++at) {
+            const bool nextName =
+                std::any_of(nameLines.cbegin(), nameLines.cend(),
+                            [&](qsizetype l) { return l > nameLines[n] && l <= at; });
+            if (nextName) {
+                break;
+            }
+            if (isContactLine(lines[at])) {
+                hasContact[n] = true;
+                break;
+            }
+        }
+    }
+    QStringList ordered;
+    for (const bool contact : {true, false}) {
+        for (qsizetype n = 0; n < names.size(); ++n) {
+            if (hasContact[n] == contact) {
+                ordered.append(names[n]);
+            }
+        }
+    }
+    return ordered;
 }
 
 }  // namespace quillory::reading

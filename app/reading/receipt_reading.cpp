@@ -1,6 +1,7 @@
 #include "receipt_reading.h"
 
 #include "amounts.h"
+#include "date_choice.h"
 #include "date_proposal.h"
 #include "dates.h"
 #include "file_name_rule.h"
@@ -52,10 +53,11 @@ ReceiptReading analyseNormalised(QString normalised, const ReadingOptions& optio
     reading.amounts = extractAmounts(reading.text);
     reading.vendor = detectVendor(reading.text);
     reading.moreDates = extractMoreDates(reading.text, reading.dates);
-    reading.proposedDate = proposedDate(reading.dates + reading.moreDates, options.today);
+    reading.proposedDate =
+        proposedDateIn(reading.text, reading.dates + reading.moreDates, options.today);
     reading.amountChoices = extractAmountChoices(reading.text);
     reading.proposedAmount = reading.amountChoices.value(0);
-    reading.vendors = vendorCandidates(reading.text, reading.vendor,
+    reading.vendors = vendorCandidates(reading.text, proposedTableVendor(reading.text),
                                        options.inferVendor ? &options.learned : nullptr);
     reading.proposedVendor = reading.vendors.isEmpty() ? QString() : reading.vendors[0].name;
     reading.registrationNumbers = registrationNumbers(reading.text);

@@ -1,7 +1,9 @@
 #include "reading/vendor_candidates.h"
 
 #include "reading/issuer.h"
+#include "reading/latin_issuer.h"
 #include "reading/registration_number.h"
+#include "reading/vendor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,10 @@ QList<VendorCandidate> vendorCandidates(const QString& text, const QString& tabl
         for (const QString& issuer : issuerNames(text)) {
             add(issuer, VendorCandidate::Source::Issuer);
         }
+        for (const QString& issuer : latinIssuerNames(text)) {
+            add(issuer, VendorCandidate::Source::Issuer);
+        }
+        add(proposedPickerVendor(text), VendorCandidate::Source::Table);
     }
     return candidates;
 }

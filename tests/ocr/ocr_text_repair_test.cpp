@@ -72,6 +72,21 @@ TEST(OcrTextRepair, dotsBetweenGroupsOfThree_becomeCommas) {
     runTable(rows, std::size(rows), &dotsToThousandsCommas);
 }
 
+TEST(OcrTextRepair, blanksBesideNumberSeparators_areClosed) {
+    const Row rows[] = {
+        {"blank after the thousands comma", "¥2, 449", "¥2,449"},
+        {"two groups", "¥1, 050, 000", "¥1,050,000"},
+        {"blank before decimals", "Total EUR 225 ,00", "Total EUR 225,00"},
+        {"blank before a dot group", "1 .200", "1.200"},
+        {"a list stays", "1, 2, 3", "1, 2, 3"},
+        {"two-digit items stay", "10, 20", "10, 20"},
+        {"a longer number after the comma stays", "No. 5 ,12345", "No. 5 ,12345"},
+        {"four digits after the comma stay", "2, 4490", "2, 4490"},
+        {"words stay", "a, 123", "a, 123"},
+    };
+    runTable(rows, std::size(rows), closeBlanksAroundSeparators);
+}
+
 TEST(OcrTextRepair, commaDecimals_areTwoDigitsAfterACommaAtTheNumbersEnd) {
     EXPECT_TRUE(hasCommaDecimals(QStringLiteral("12,50 €")));
     EXPECT_TRUE(hasCommaDecimals(QStringLiteral("1.234,56")));
@@ -99,6 +114,27 @@ TEST(RecognisedReading, recognisedText_isRepairedThenAnalysed) {
     EXPECT_EQ(reading.dates.value(0), QStringLiteral("20250801"));
     EXPECT_EQ(reading.amounts.value(0), QStringLiteral("825000"));
     EXPECT_TRUE(reading.text.contains(QStringLiteral("合計 ¥825,000")));
+}
+
+TEST(RecognisedReading, lacksDateOrAmount_whenEitherIsNotProposed) {
+    struct Rows {
+        const char* name;
+        const char* text;
+        bool lacks;
+    };
+    const Rows rows[] = {
+        {"date and amount", "発行日 2025 年 8 月 1 日\n合 計 \\825.000", false},
+        {"a till receipt's short date and euro total", "Datum 11.04.20 09:51\nSUMME EUR 19,77",
+         false},
+        {"no amount", "発行日 2025年8月1日\nありがとうございました", true},
+        {"no date", "合計 ¥1,200", true},
+        {"neither", "ありがとうございました", true},
+        {"nothing", "", true},
+    };
+    for (const Rows& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(lacksDateOrAmount(QString::fromUtf8(row.text)), row.lacks);
+    }
 }
 
 }  // namespace

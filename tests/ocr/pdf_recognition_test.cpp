@@ -80,6 +80,21 @@ TEST_F(PdfRecognitionTest, twoPages_onTwoWorkers_keepPageOrderAndReportProgress)
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
 }
 
+TEST_F(PdfRecognitionTest, pageWithoutDateOrAmount_isReadAgainAsOneBlock_afterTheFirstReading) {
+    const QString source = path(QStringLiteral("notes-source.pdf"));
+    test::writeTextPdf(source, {QStringLiteral("テスト文具店\nありがとうございました"),
+                                QStringLiteral("発行日 2024年1月15日\n合計 ¥1,000")});
+    const QString scan = path(QStringLiteral("notes.pdf"));
+    test::writeScanOf(source, scan, 200);
+    const RecognisedPdf result = recognise(scan);
+    const QString text = withoutBlanks(result.text);
+    // The page without date and amount is read twice, its readings one after the other and
+    // before the next page; the page with both is read once.
+    EXPECT_EQ(text.count(QStringLiteral("文具店")), 2) << result.text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("1月15日")), 1) << result.text.toStdString();
+    EXPECT_LT(text.lastIndexOf(QStringLiteral("文具店")), text.indexOf(QStringLiteral("1月15日")));
+}
+
 TEST_F(PdfRecognitionTest, blankScan_givesBlankText) {
     const QString scan = path(QStringLiteral("blank.pdf"));
     test::writeBlankScanPdf(scan, 2);
