@@ -5,9 +5,9 @@
 #include "fake_platform.h"
 #include "filing/posix_file_system.h"
 #include "log_capture.h"
-#include "run_async.h"
 #include "receipt/index_upkeep.h"
 #include "receipt/receipt_screen_state.h"
+#include "run_async.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
