@@ -6,21 +6,16 @@
 
 namespace quillory::screen {
 
-namespace {
-
-const QString kPrompt = QStringLiteral("PDFを読み込んでください");
-
-}  // namespace
-
 ReceiptScreenState::ReceiptScreenState(platform::Platform& platform,
                                        std::shared_ptr<filing::FileSystem> fileSystem,
                                        QObject* parent)
     : QObject(parent),
       platform_(platform),
       filing_(platform, std::move(fileSystem)),
-      extractedText_(kPrompt) {
+      vendors_(platform) {
     // The panel's own moves, resizes and closing are updates of this screen too.
     connect(&preview_, &PreviewPlacement::changed, this, &ReceiptScreenState::changed);
+    connect(&vendors_, &VendorHistoryBook::changed, this, &ReceiptScreenState::changed);
 }
 
 ReceiptScreenState::~ReceiptScreenState() {
@@ -33,33 +28,28 @@ void ReceiptScreenState::launch(QCoro::Task<void> task) {
 }
 
 void ReceiptScreenState::start() {
-    launch(loadVendorHistory());
+    launch(vendors_.load());
     launch(restoreSaveFolder());
     launch(loadAppVersion());
 }
 
 bool ReceiptScreenState::previewShown() const {
-    return !currentFilePath_.isEmpty() && preview_.isWanted();
+    return !currentFilePath().isEmpty() && preview_.isWanted();
 }
 
 QString ReceiptScreenState::shownFileName() const {
     const QString proposed = draft_.suggestedFileName();
     // Filed and detached, values still on view: the last filing is that receipt's.
-    if (currentFilePath_.isEmpty() && lastFiling_ && !proposed.isEmpty()) {
+    if (currentFilePath().isEmpty() && lastFiling_ && !proposed.isEmpty()) {
         return lastFiling_->filed.shownName;
     }
     return proposed;
 }
 
 void ReceiptScreenState::reset() {
-    extractedText_ = kPrompt;
-    extractedTextIsError_ = false;
-    textIsRecognised_ = false;
+    textPanel_ = text_panel::Prompt{};
     draft_.clear();
-    currentFilePath_.clear();
-    onScreen_.clear();
-    password_.clear();
-    registrationNumbers_.clear();
+    onScreen_.reset();
     preview_.setDocument(QString(), QString());
     Q_EMIT changed();
 }
@@ -160,7 +150,7 @@ QCoro::Task<void> ReceiptScreenState::pickVendorFromList() {
         co_return;
     }
     QPointer<ReceiptScreenState> self(this);
-    const std::optional<QString> chosen = co_await ui_->pickVendor(vendorCounts());
+    const std::optional<QString> chosen = co_await ui_->pickVendor(vendors_.counts());
     if (!self || !chosen) {
         co_return;
     }

@@ -326,7 +326,7 @@ TEST_F(ReceiptScreenTest, dateField_clickWithCandidatesOnlyPlacesTheCursor) {
 
 TEST_F(ReceiptScreenTest, vendorPicker_putsTheChosenNameIntoTheField) {
     pick(receipt(QStringLiteral("e.pdf"), QStringLiteral("2024年3月15日 合計 ¥500")));
-    state().countVendor(QStringLiteral("Canva"));
+    state().vendorBook().count(QStringLiteral("Canva"));
     QTest::mouseClick(form().pickVendorButton(), Qt::LeftButton);
     vendors::VendorPickerDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
