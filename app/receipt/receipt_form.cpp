@@ -202,19 +202,20 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     column->addSpacing(6);
     column->addWidget(confirm_);
 
-    bind(date_.field, state_.draft().dateField(), &ReceiptScreenState::typeDate);
+    bind(date_.field, state_.draft().dateField(), &DraftEditor::typeDate);
     // Left (or Return pressed), a readable date is written back as YYYYMMDD.
-    connect(date_.field, &QLineEdit::editingFinished, this, [this] { state_.finishDate(); });
-    bind(amount_.field, state_.draft().amountField(), &ReceiptScreenState::typeAmount);
-    bind(vendor_.field, state_.draft().vendorField(), &ReceiptScreenState::typeVendor);
-    bind(memo_, state_.draft().memoField(), &ReceiptScreenState::typeMemo);
+    connect(date_.field, &QLineEdit::editingFinished, this,
+            [this] { state_.editor().finishDate(); });
+    bind(amount_.field, state_.draft().amountField(), &DraftEditor::typeAmount);
+    bind(vendor_.field, state_.draft().vendorField(), &DraftEditor::typeVendor);
+    bind(memo_, state_.draft().memoField(), &DraftEditor::typeMemo);
     connect(pick_, &QPushButton::clicked, this, [this] { state_.chooseVendor(); });
     connect(date_.chips, &CandidateChips::chosen, this,
-            [this](const QString& date) { state_.selectDate(date); });
+            [this](const QString& date) { state_.editor().selectDate(date); });
     connect(amount_.chips, &CandidateChips::chosen, this,
-            [this](const QString& amount) { state_.selectAmount(amount); });
+            [this](const QString& amount) { state_.editor().selectAmount(amount); });
     connect(vendor_.chips, &CandidateChips::chosen, this,
-            [this](const QString& vendor) { state_.selectVendor(vendor); });
+            [this](const QString& vendor) { state_.editor().selectVendor(vendor); });
     for (const CandidateGroup& group : {date_, amount_, vendor_}) {
         connect(group.chips, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
     }
@@ -256,9 +257,9 @@ void ReceiptForm::updateTabOrder() {
 }
 
 void ReceiptForm::bind(QLineEdit* edit, const ui::TextFieldController& controller,
-                       void (ReceiptScreenState::*onEdited)(const QString&, int)) {
+                       void (DraftEditor::*onEdited)(const QString&, int)) {
     ui::bindLineEdit(edit, controller, [this, onEdited](const QString& text, int cursor) {
-        (state_.*onEdited)(text, cursor);
+        (state_.editor().*onEdited)(text, cursor);
     });
 }
 
@@ -307,7 +308,7 @@ bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == date_.field && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const bool wasEmpty = date_.field->text().isEmpty();
-        state_.tapDateField();
+        state_.editor().tapDateField();
         if (wasEmpty && !date_.field->text().isEmpty()) {
             date_.field->selectAll();
         }

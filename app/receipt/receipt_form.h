@@ -15,6 +15,7 @@ class TextFieldController;
 namespace quillory::screen {
 
 class CandidateChips;
+class DraftEditor;
 class ReceiptScreenState;
 
 // Headings and placeholders, which carry the form's colour code.
@@ -58,7 +59,7 @@ protected:
 
 private:
     void bind(QLineEdit* field, const ui::TextFieldController& controller,
-              void (ReceiptScreenState::*onEdited)(const QString&, int));
+              void (DraftEditor::*onEdited)(const QString&, int));
     void updateTabOrder();
 
     // A value with candidates: its heading, chips, field and hint, owned by the form.

@@ -12,10 +12,12 @@ ReceiptScreenState::ReceiptScreenState(platform::Platform& platform,
     : QObject(parent),
       platform_(platform),
       filing_(platform, std::move(fileSystem)),
+      editor_(draft_, *platform.clock),
       vendors_(platform) {
     // The panel's own moves, resizes and closing are updates of this screen too.
     connect(&preview_, &PreviewPlacement::changed, this, &ReceiptScreenState::changed);
     connect(&vendors_, &VendorHistoryBook::changed, this, &ReceiptScreenState::changed);
+    connect(&editor_, &DraftEditor::changed, this, &ReceiptScreenState::changed);
 }
 
 ReceiptScreenState::~ReceiptScreenState() {
@@ -87,57 +89,6 @@ QCoro::Task<void> ReceiptScreenState::loadAppVersion() {
         co_return;
     }
     appVersion_ = version;
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::selectDate(const QString& date) {
-    draft_.selectDate(date);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::selectAmount(const QString& amount) {
-    draft_.selectAmount(amount);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::selectVendor(const QString& vendor) {
-    draft_.selectVendor(vendor);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::typeDate(const QString& text, int cursor) {
-    draft_.typeDate(text, cursor);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::finishDate() {
-    draft_.finishDate();
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::tapDateField() {
-    if (!draft_.dateCandidates().isEmpty() || !draft_.dateField().text().isEmpty()) {
-        return;
-    }
-    const platform::LocalDateTime now = platform_.clock->now();
-    selectDate(QStringLiteral("%1%2%3")
-                   .arg(now.year, 4, 10, QLatin1Char('0'))
-                   .arg(now.month, 2, 10, QLatin1Char('0'))
-                   .arg(now.day, 2, 10, QLatin1Char('0')));
-}
-
-void ReceiptScreenState::typeAmount(const QString& text, int cursor) {
-    draft_.typeAmount(text, cursor);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::typeVendor(const QString& text, int cursor) {
-    draft_.typeVendor(text, cursor);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::typeMemo(const QString& text, int cursor) {
-    draft_.typeMemo(text, cursor);
     Q_EMIT changed();
 }
 

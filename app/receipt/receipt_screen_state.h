@@ -4,6 +4,7 @@
 // read it through accessors, call its operations and redraw on changed(); the operations start
 // their own asynchronous work. Everything runs on the UI thread.
 
+#include "draft_editor.h"
 #include "filing/filing_service.h"
 #include "platform/platform.h"
 #include "preview_placement.h"
@@ -49,6 +50,8 @@ public:
 
     // What the views show.
     const ReceiptDraft& draft() const { return draft_; }
+    // The form's edits of the draft.
+    DraftEditor& editor() { return editor_; }
     const TextPanel& textPanel() const { return textPanel_; }
     QString extractedText() const { return panelText(textPanel_); }
     // The extracted-text area shows a failure (a refused path or a failed read), not text.
@@ -101,17 +104,6 @@ public:
     void confirm();
     void togglePreview();
     void openSettings();
-    void selectDate(const QString& date);
-    void selectAmount(const QString& amount);
-    void selectVendor(const QString& vendor);
-    void typeDate(const QString& text, int cursor);
-    // The date field was left: a readable date is written back as "YYYYMMDD".
-    void finishDate();
-    // A click into the date field: today's date when there are no candidates and it is empty.
-    void tapDateField();
-    void typeAmount(const QString& text, int cursor);
-    void typeVendor(const QString& text, int cursor);
-    void typeMemo(const QString& text, int cursor);
 
     // The same work as coroutines that can be awaited (the operations above start them).
     // `queued`: the receipt comes from a batch and waits again when it is superseded.
@@ -187,6 +179,7 @@ private:
     ReceiptUi* ui_ = nullptr;
 
     ReceiptDraft draft_;
+    DraftEditor editor_;
     TextPanel textPanel_;
     QString appVersion_;
     filing::SaveFolder saveFolder_;

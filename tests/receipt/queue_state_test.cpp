@@ -270,7 +270,7 @@ TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
     test::writeTextPdf(path, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
                                              "登録番号 T7120001168421\n2025年6月1日\n合計 ¥500")});
     runAsync(state.takeIn(path));
-    state.typeVendor(QStringLiteral("ミナト"), 3);
+    state.editor().typeVendor(QStringLiteral("ミナト"), 3);
     runAsync(state.confirmAndFile());
     EXPECT_EQ(fakes.preferences->values.value(vendors::learnedVendorsKey()),
               QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"ミナト",)"

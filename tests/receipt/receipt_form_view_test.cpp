@@ -231,7 +231,7 @@ TEST_F(ReceiptScreenTest, chips_takeFocusWithTabAndChooseWithSpaceOrEnter) {
     };
     for (const Key& key : {Key{"space", Qt::Key_Space}, Key{"return", Qt::Key_Return}}) {
         SCOPED_TRACE(key.name);
-        state().selectDate(QStringLiteral("20240315"));
+        state().editor().selectDate(QStringLiteral("20240315"));
         CandidateChip* second = nullptr;
         for (CandidateChip* chip : form().dateChips()->findChildren<CandidateChip*>()) {
             if (chip->text() == QStringLiteral("20240301")) {
