@@ -8,19 +8,20 @@ namespace quillory::screen {
 
 QString ReceiptDraft::suggestedFileName() const {
     const reading::DateEntry date = dateEntry();
+    const QString amount = this->amount();
     if (date.state != reading::DateEntry::State::Valid ||
-        !reading::amountEntryProblem(amount_).isEmpty()) {
+        !reading::amountEntryProblem(amount).isEmpty()) {
         return {};
     }
-    return reading::suggestedFileName(date.date, reading::amountForName(amount_), vendor_, memo_);
+    return reading::suggestedFileName(date.date, reading::amountForName(amount), vendor(), memo());
 }
 
 bool ReceiptDraft::isAmountZero() const {
-    return reading::isAmountZero(amount_);
+    return reading::isAmountZero(amount());
 }
 
 QString ReceiptDraft::dateProblem() const {
-    if (QString problem = filing::controlCharacterProblem(date_); !problem.isEmpty()) {
+    if (QString problem = filing::controlCharacterProblem(date()); !problem.isEmpty()) {
         return problem;
     }
     switch (dateEntry().state) {
@@ -36,18 +37,19 @@ QString ReceiptDraft::dateProblem() const {
 }
 
 QString ReceiptDraft::amountProblem() const {
-    if (QString problem = filing::controlCharacterProblem(amount_); !problem.isEmpty()) {
+    const QString amount = this->amount();
+    if (QString problem = filing::controlCharacterProblem(amount); !problem.isEmpty()) {
         return problem;
     }
-    return reading::amountEntryProblem(amount_);
+    return reading::amountEntryProblem(amount);
 }
 
 QString ReceiptDraft::vendorProblem() const {
-    return filing::fileNamePartProblem(vendor_);
+    return filing::fileNamePartProblem(vendor());
 }
 
 QString ReceiptDraft::memoProblem() const {
-    return filing::controlCharacterProblem(memo_);
+    return filing::controlCharacterProblem(memo());
 }
 
 bool ReceiptDraft::canConfirm() const {
@@ -73,10 +75,6 @@ void ReceiptDraft::clear() {
     dateCandidates_.clear();
     amountCandidates_.clear();
     vendorCandidates_.clear();
-    date_.clear();
-    amount_.clear();
-    vendor_.clear();
-    memo_.clear();
     dateFinished_ = false;
     for (ui::TextFieldController* field :
          {&dateField_, &amountField_, &vendorField_, &memoField_}) {
@@ -91,34 +89,27 @@ void ReceiptDraft::propose(const reading::ReceiptReading& reading) {
     for (const reading::VendorCandidate& candidate : reading.vendors) {
         vendorCandidates_.append(candidate.name);
     }
-    date_ = reading.proposedDate;
-    amount_ = reading.proposedAmount;
-    vendor_ = reading.proposedVendor;
     dateFinished_ = false;
-    vendorField_.setText(vendor_);
-    dateField_.setText(date_);
-    amountField_.setText(amount_);
+    vendorField_.setText(reading.proposedVendor);
+    dateField_.setText(reading.proposedDate);
+    amountField_.setText(reading.proposedAmount);
 }
 
 void ReceiptDraft::selectDate(const QString& date) {
-    date_ = date;
     dateFinished_ = false;
     dateField_.setText(date);
 }
 
 void ReceiptDraft::selectAmount(const QString& amount) {
-    amount_ = amount;
     amountField_.setText(amount);
 }
 
 void ReceiptDraft::selectVendor(const QString& vendor) {
     vendorField_.setText(vendor);
-    vendor_ = vendor;
 }
 
 void ReceiptDraft::typeDate(const QString& text, int cursor) {
     dateField_.takeTyped(text, cursor);
-    date_ = text;
     dateFinished_ = false;
 }
 
@@ -133,33 +124,31 @@ void ReceiptDraft::typeAmount(const QString& text, int cursor) {
     } else {
         amountField_.takeTyped(text, cursor);
     }
-    amount_ = cleaned;
 }
 
 void ReceiptDraft::typeVendor(const QString& text, int cursor) {
     vendorField_.takeTyped(text, cursor);
-    vendor_ = text;
 }
 
 void ReceiptDraft::typeMemo(const QString& text, int cursor) {
     memoField_.takeTyped(text, cursor);
-    memo_ = text;
 }
 
 void ReceiptDraft::finishDate() {
     dateFinished_ = true;
     const reading::DateEntry entry = dateEntry();
-    if (entry.state == reading::DateEntry::State::Valid && entry.date != date_) {
-        date_ = entry.date;
-        dateField_.setText(date_);
+    if (entry.state == reading::DateEntry::State::Valid && entry.date != date()) {
+        dateField_.setText(entry.date);
     }
 }
 
 void ReceiptDraft::finishFields() {
     finishDate();
-    if (amountProblem().isEmpty() && reading::amountForName(amount_) != amount_) {
-        amount_ = reading::amountForName(amount_);
-        amountField_.setText(amount_);
+    if (!amountProblem().isEmpty()) {
+        return;
+    }
+    if (const QString forName = reading::amountForName(amount()); forName != amount()) {
+        amountField_.setText(forName);
     }
 }
 

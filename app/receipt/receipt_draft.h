@@ -18,12 +18,12 @@ public:
     const QStringList& amountCandidates() const { return amountCandidates_; }
     // The vendors the document suggests, best first.
     const QStringList& vendorCandidates() const { return vendorCandidates_; }
-    // The date as typed; dateEntry() reads it.
-    const QString& date() const { return date_; }
-    const QString& amount() const { return amount_; }
-    const QString& vendor() const { return vendor_; }
-    const QString& memo() const { return memo_; }
-    reading::DateEntry dateEntry() const { return reading::readDateEntry(date_); }
+    // The values are the fields' texts. The date as typed; dateEntry() reads it.
+    QString date() const { return dateField_.text(); }
+    QString amount() const { return amountField_.text(); }
+    QString vendor() const { return vendorField_.text(); }
+    QString memo() const { return memoField_.text(); }
+    reading::DateEntry dateEntry() const { return reading::readDateEntry(date()); }
 
     // The fields' texts and cursors, which the view binds its line edits to.
     const ui::TextFieldController& dateField() const { return dateField_; }
@@ -78,10 +78,6 @@ private:
     QStringList dateCandidates_;
     QStringList amountCandidates_;
     QStringList vendorCandidates_;
-    QString date_;
-    QString amount_;
-    QString vendor_;
-    QString memo_;
     // The date field was left since the date was last typed.
     bool dateFinished_ = false;
     ui::TextFieldController dateField_;

@@ -97,6 +97,15 @@ QString fieldStyle(std::optional<ui::Role> alert) {
         .arg(idle, focused, ui::css(ui::Role::SurfaceLowest));
 }
 
+// Restyles the field only when its look changes: setting a style sheet polishes the widget
+// again, which is not wanted on every keystroke.
+void setFieldLook(QLineEdit* edit, std::optional<ui::Role> alert) {
+    const QString style = fieldStyle(alert);
+    if (edit->styleSheet() != style) {
+        edit->setStyleSheet(style);
+    }
+}
+
 QLineEdit* field(QWidget* parent, bool monospace) {
     auto* edit = new QLineEdit(parent);
     edit->setClearButtonEnabled(false);
@@ -109,6 +118,11 @@ QLineEdit* field(QWidget* parent, bool monospace) {
 
 }  // namespace
 
+ReceiptForm::CandidateGroup ReceiptForm::makeGroup(QWidget* parent, bool monospace) {
+    return CandidateGroup{heading(parent), new CandidateChips(parent), field(parent, monospace),
+                          hint(parent)};
+}
+
 ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     : QFrame(parent), state_(state) {
     setObjectName(QStringLiteral("receiptForm"));
@@ -120,22 +134,11 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     column->setContentsMargins(14, 10, 14, 12);
     column->setSpacing(4);
 
-    dateHeading_ = heading(this);
-    dateChips_ = new CandidateChips(this);
-    date_ = field(this, true);
-    date_->installEventFilter(this);
-    dateHint_ = hint(this);
-
-    amountHeading_ = heading(this);
-    amountChips_ = new CandidateChips(this);
-    amount_ = field(this, true);
-    amount_->setInputMethodHints(Qt::ImhPreferNumbers);
-    amountHint_ = hint(this);
-
-    vendorHeading_ = heading(this);
-    vendor_ = field(this, false);
-    vendorHint_ = hint(this);
-    vendorChips_ = new CandidateChips(this);
+    date_ = makeGroup(this, true);
+    date_.field->installEventFilter(this);
+    amount_ = makeGroup(this, true);
+    amount_.field->setInputMethodHints(Qt::ImhPreferNumbers);
+    vendor_ = makeGroup(this, false);
     pick_ = new QPushButton(QStringLiteral("候補"), this);
     pick_->setIcon(ui::icon(ui::Icon::Search, ui::color(ui::Role::Primary)));
     pick_->setCursor(Qt::PointingHandCursor);
@@ -177,23 +180,21 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
                                      ui::css(ui::Role::OnPrimary), ui::css(ui::Role::Disabled),
                                      ui::css(ui::Role::OnDisabled)));
 
-    column->addWidget(dateHeading_);
-    column->addWidget(dateChips_);
-    column->addWidget(date_);
-    column->addWidget(dateHint_);
-    column->addSpacing(2);
-    column->addWidget(amountHeading_);
-    column->addWidget(amountChips_);
-    column->addWidget(amount_);
-    column->addWidget(amountHint_);
-    column->addSpacing(2);
-    column->addWidget(vendorHeading_);
+    for (const CandidateGroup& group : {date_, amount_}) {
+        column->addWidget(group.heading);
+        column->addWidget(group.chips);
+        column->addWidget(group.field);
+        column->addWidget(group.hint);
+        column->addSpacing(2);
+    }
+    // The vendor's chips come under its row, which also holds the picker.
+    column->addWidget(vendor_.heading);
     auto* vendorRow = new QHBoxLayout;
-    vendorRow->addWidget(vendor_, 1);
+    vendorRow->addWidget(vendor_.field, 1);
     vendorRow->addWidget(pick_);
     column->addLayout(vendorRow);
-    column->addWidget(vendorHint_);
-    column->addWidget(vendorChips_);
+    column->addWidget(vendor_.hint);
+    column->addWidget(vendor_.chips);
     column->addSpacing(2);
     column->addWidget(memoHeading);
     column->addWidget(memo_);
@@ -201,22 +202,23 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     column->addSpacing(6);
     column->addWidget(confirm_);
 
-    bind(date_, state_.draft().dateField(), &ReceiptScreenState::typeDate);
+    bind(date_.field, state_.draft().dateField(), &DraftEditor::typeDate);
     // Left (or Return pressed), a readable date is written back as YYYYMMDD.
-    connect(date_, &QLineEdit::editingFinished, this, [this] { state_.finishDate(); });
-    bind(amount_, state_.draft().amountField(), &ReceiptScreenState::typeAmount);
-    bind(vendor_, state_.draft().vendorField(), &ReceiptScreenState::typeVendor);
-    bind(memo_, state_.draft().memoField(), &ReceiptScreenState::typeMemo);
+    connect(date_.field, &QLineEdit::editingFinished, this,
+            [this] { state_.editor().finishDate(); });
+    bind(amount_.field, state_.draft().amountField(), &DraftEditor::typeAmount);
+    bind(vendor_.field, state_.draft().vendorField(), &DraftEditor::typeVendor);
+    bind(memo_, state_.draft().memoField(), &DraftEditor::typeMemo);
     connect(pick_, &QPushButton::clicked, this, [this] { state_.chooseVendor(); });
-    connect(dateChips_, &CandidateChips::chosen, this,
-            [this](const QString& date) { state_.selectDate(date); });
-    connect(amountChips_, &CandidateChips::chosen, this,
-            [this](const QString& amount) { state_.selectAmount(amount); });
-    connect(dateChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
-    connect(amountChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
-    connect(vendorChips_, &CandidateChips::chosen, this,
-            [this](const QString& vendor) { state_.selectVendor(vendor); });
-    connect(vendorChips_, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
+    connect(date_.chips, &CandidateChips::chosen, this,
+            [this](const QString& date) { state_.editor().selectDate(date); });
+    connect(amount_.chips, &CandidateChips::chosen, this,
+            [this](const QString& amount) { state_.editor().selectAmount(amount); });
+    connect(vendor_.chips, &CandidateChips::chosen, this,
+            [this](const QString& vendor) { state_.editor().selectVendor(vendor); });
+    for (const CandidateGroup& group : {date_, amount_, vendor_}) {
+        connect(group.chips, &CandidateChips::rebuilt, this, &ReceiptForm::updateTabOrder);
+    }
     connect(confirm_, &QPushButton::clicked, this, [this] {
         if (state_.draft().canConfirm()) {
             state_.confirm();
@@ -227,9 +229,9 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
 }
 
 void ReceiptForm::setChipRows(int rows) {
-    dateChips_->setMaxRows(rows);
-    amountChips_->setMaxRows(rows);
-    vendorChips_->setMaxRows(rows);
+    for (const CandidateGroup& group : {date_, amount_, vendor_}) {
+        group.chips->setMaxRows(rows);
+    }
 }
 
 void ReceiptForm::setTabAnchor(QWidget* before) {
@@ -240,11 +242,11 @@ void ReceiptForm::setTabAnchor(QWidget* before) {
 void ReceiptForm::updateTabOrder() {
     // Chips are made after the fields, so without this Tab would skip them: the date and
     // amount chips come right before their fields, the vendor chips under the vendor's row.
-    QList<QWidget*> order = dateChips_->focusOrder();
-    order << date_;
-    order << amountChips_->focusOrder();
-    order << amount_ << vendor_ << pick_;
-    order << vendorChips_->focusOrder();
+    QList<QWidget*> order = date_.chips->focusOrder();
+    order << date_.field;
+    order << amount_.chips->focusOrder();
+    order << amount_.field << vendor_.field << pick_;
+    order << vendor_.chips->focusOrder();
     order << memo_ << confirm_;
     if (tabAnchor_ != nullptr) {
         order.prepend(tabAnchor_);
@@ -255,24 +257,24 @@ void ReceiptForm::updateTabOrder() {
 }
 
 void ReceiptForm::bind(QLineEdit* edit, const ui::TextFieldController& controller,
-                       void (ReceiptScreenState::*onEdited)(const QString&, int)) {
+                       void (DraftEditor::*onEdited)(const QString&, int)) {
     ui::bindLineEdit(edit, controller, [this, onEdited](const QString& text, int cursor) {
-        (state_.*onEdited)(text, cursor);
+        (state_.editor().*onEdited)(text, cursor);
     });
 }
 
 void ReceiptForm::refresh() {
     const ReceiptDraft& draft = state_.draft();
-    const QString& date = draft.date();
-    const QString& amount = draft.amount();
-    const QString& vendor = draft.vendor();
+    const QString date = draft.date();
+    const QString amount = draft.amount();
+    const QString vendor = draft.vendor();
 
-    dateHeading_->setText(dateHeading(date));
-    amountHeading_->setText(amountHeading(amount));
-    vendorHeading_->setText(vendorHeading(vendor));
-    date_->setPlaceholderText(datePlaceholder(date));
-    amount_->setPlaceholderText(amountPlaceholder(amount));
-    vendor_->setPlaceholderText(vendorPlaceholder(vendor));
+    date_.heading->setText(dateHeading(date));
+    amount_.heading->setText(amountHeading(amount));
+    vendor_.heading->setText(vendorHeading(vendor));
+    date_.field->setPlaceholderText(datePlaceholder(date));
+    amount_.field->setPlaceholderText(amountPlaceholder(amount));
+    vendor_.field->setPlaceholderText(vendorPlaceholder(vendor));
     const QString dateProblem = draft.dateProblem();
     const QString amountProblem = draft.amountProblem();
     const QString vendorProblem = draft.vendorProblem();
@@ -280,36 +282,35 @@ void ReceiptForm::refresh() {
     const reading::DateEntry dateEntry = draft.dateEntry();
     // Red until the date is a real day, while it is still being typed too.
     const bool dateValid = dateEntry.state == reading::DateEntry::State::Valid;
-    date_->setStyleSheet(
-        fieldStyle(!dateValid || !dateProblem.isEmpty() ? ui::Role::Error : kNoAlert));
-    amount_->setStyleSheet(fieldStyle(amount.isEmpty() || !amountProblem.isEmpty() ? ui::Role::Error
-                                      : draft.isAmountZero() ? ui::Role::Warning
-                                                             : kNoAlert));
-    vendor_->setStyleSheet(fieldStyle(!vendorProblem.isEmpty() ? ui::Role::Error
-                                      : vendor.isEmpty()       ? ui::Role::Vendor
-                                                               : kNoAlert));
-    showHint(dateHint_, dateProblem);
-    showHint(amountHint_, amountProblem);
-    showHint(vendorHint_, vendorProblem);
-    memo_->setStyleSheet(fieldStyle(memoProblem.isEmpty() ? kNoAlert : ui::Role::Error));
+    setFieldLook(date_.field, !dateValid || !dateProblem.isEmpty() ? ui::Role::Error : kNoAlert);
+    setFieldLook(amount_.field, amount.isEmpty() || !amountProblem.isEmpty() ? ui::Role::Error
+                                : draft.isAmountZero()                       ? ui::Role::Warning
+                                                                             : kNoAlert);
+    setFieldLook(vendor_.field, !vendorProblem.isEmpty() ? ui::Role::Error
+                                : vendor.isEmpty()       ? ui::Role::Vendor
+                                                         : kNoAlert);
+    showHint(date_.hint, dateProblem);
+    showHint(amount_.hint, amountProblem);
+    showHint(vendor_.hint, vendorProblem);
+    setFieldLook(memo_, memoProblem.isEmpty() ? kNoAlert : ui::Role::Error);
     showHint(memoHint_, memoProblem);
 
-    amountChips_->show(draft.amountCandidates(), amount);
-    vendorChips_->show(draft.vendorCandidates(), vendor);
+    amount_.chips->show(draft.amountCandidates(), amount);
+    vendor_.chips->show(draft.vendorCandidates(), vendor);
     // A typed date marks the chip of the same day.
-    dateChips_->show(draft.dateCandidates(), dateValid ? dateEntry.date : date);
+    date_.chips->show(draft.dateCandidates(), dateValid ? dateEntry.date : date);
     confirm_->setEnabled(draft.canConfirm());
 }
 
 bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {
     // Runs after the field placed the cursor. Today filled in is selected whole, so that the
     // date typed next replaces it instead of being added to it.
-    if (watched == date_ && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == date_.field && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const bool wasEmpty = date_->text().isEmpty();
-        state_.tapDateField();
-        if (wasEmpty && !date_->text().isEmpty()) {
-            date_->selectAll();
+        const bool wasEmpty = date_.field->text().isEmpty();
+        state_.editor().tapDateField();
+        if (wasEmpty && !date_.field->text().isEmpty()) {
+            date_.field->selectAll();
         }
     }
     return QFrame::eventFilter(watched, event);

@@ -15,6 +15,7 @@ class TextFieldController;
 namespace quillory::screen {
 
 class CandidateChips;
+class DraftEditor;
 class ReceiptScreenState;
 
 // Headings and placeholders, which carry the form's colour code.
@@ -35,22 +36,22 @@ public:
     // The control that Tab leaves for the form's first chip or field.
     void setTabAnchor(QWidget* before);
 
-    QLineEdit* dateField() const { return date_; }
-    QLineEdit* amountField() const { return amount_; }
-    QLineEdit* vendorField() const { return vendor_; }
+    QLineEdit* dateField() const { return date_.field; }
+    QLineEdit* amountField() const { return amount_.field; }
+    QLineEdit* vendorField() const { return vendor_.field; }
     QLineEdit* memoField() const { return memo_; }
     QPushButton* pickVendorButton() const { return pick_; }
     QPushButton* confirmButton() const { return confirm_; }
-    QLabel* dateHeadingLabel() const { return dateHeading_; }
-    QLabel* amountHeadingLabel() const { return amountHeading_; }
-    QLabel* vendorHeadingLabel() const { return vendorHeading_; }
-    CandidateChips* dateChips() const { return dateChips_; }
-    CandidateChips* amountChips() const { return amountChips_; }
-    CandidateChips* vendorChips() const { return vendorChips_; }
+    QLabel* dateHeadingLabel() const { return date_.heading; }
+    QLabel* amountHeadingLabel() const { return amount_.heading; }
+    QLabel* vendorHeadingLabel() const { return vendor_.heading; }
+    CandidateChips* dateChips() const { return date_.chips; }
+    CandidateChips* amountChips() const { return amount_.chips; }
+    CandidateChips* vendorChips() const { return vendor_.chips; }
     // The hints under the fields, shown while a value can't go into a file name.
-    QLabel* dateHintLabel() const { return dateHint_; }
-    QLabel* amountHintLabel() const { return amountHint_; }
-    QLabel* vendorHintLabel() const { return vendorHint_; }
+    QLabel* dateHintLabel() const { return date_.hint; }
+    QLabel* amountHintLabel() const { return amount_.hint; }
+    QLabel* vendorHintLabel() const { return vendor_.hint; }
     QLabel* memoHintLabel() const { return memoHint_; }
 
 protected:
@@ -58,23 +59,23 @@ protected:
 
 private:
     void bind(QLineEdit* field, const ui::TextFieldController& controller,
-              void (ReceiptScreenState::*onEdited)(const QString&, int));
+              void (DraftEditor::*onEdited)(const QString&, int));
     void updateTabOrder();
 
+    // A value with candidates: its heading, chips, field and hint, owned by the form.
+    struct CandidateGroup {
+        QLabel* heading;
+        CandidateChips* chips;
+        QLineEdit* field;
+        QLabel* hint;
+    };
+    static CandidateGroup makeGroup(QWidget* parent, bool monospace);
+
     ReceiptScreenState& state_;
-    QLabel* dateHeading_;
-    CandidateChips* dateChips_;
-    QLineEdit* date_;
-    QLabel* dateHint_;
-    QLabel* amountHeading_;
-    CandidateChips* amountChips_;
-    QLineEdit* amount_;
-    QLabel* amountHint_;
-    QLabel* vendorHeading_;
-    QLineEdit* vendor_;
+    CandidateGroup date_;
+    CandidateGroup amount_;
+    CandidateGroup vendor_;
     QPushButton* pick_;
-    QLabel* vendorHint_;
-    CandidateChips* vendorChips_;
     QLineEdit* memo_;
     QLabel* memoHint_;
     QPushButton* confirm_;

@@ -105,14 +105,14 @@ QCoro::Task<bool> ReceiptScreenState::passesDuplicateCheck(filing::ReceiptToFile
         platform::logLine(QStringLiteral("重複チェックエラー: ") + platform::errorText(error));
     }
     // A receipt taken in meanwhile is the user's next one; this one is not filed now.
-    if (!self || currentFilePath_ != receipt.source) {
+    if (!self || currentFilePath() != receipt.source) {
         co_return false;
     }
     if (!found || found->isEmpty() || ui_ == nullptr) {
         co_return true;
     }
     const bool fileAnyway = co_await ui_->askFileDuplicate(*found);
-    if (!self || currentFilePath_ != receipt.source) {
+    if (!self || currentFilePath() != receipt.source) {
         co_return false;
     }
     if (!fileAnyway) {

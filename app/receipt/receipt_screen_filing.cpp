@@ -128,10 +128,11 @@ void ReceiptScreenState::showFilingError(const QString& message, bool offerFolde
 }
 
 QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
-    if (currentFilePath_.isEmpty() || checkingDuplicates_ || filingRuns_) {
+    const QString source = currentFilePath();
+    if (source.isEmpty() || checkingDuplicates_ || filingRuns_) {
         co_return;
     }
-    if (unfinished_ && unfinished_->move.source == currentFilePath_) {
+    if (unfinished_ && unfinished_->move.source == source) {
         // This receipt is filed already, its source still there: finish that filing instead.
         co_await settleUnfinished(false);
         co_return;
@@ -149,10 +150,9 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
         launch(askForSaveFolder(true));
         co_return;
     }
-    const filing::ReceiptToFile receipt{currentFilePath_, draft_.suggestedFileName(),
-                                        draft_.date()};
+    const filing::ReceiptToFile receipt{source, draft_.suggestedFileName(), draft_.date()};
     const QString vendor = draft_.vendor();
-    const QStringList numbers = registrationNumbers_;
+    const QStringList numbers = onScreen_ ? onScreen_->registrationNumbers : QStringList();
     platform::logLine(QStringLiteral("=== 確定 ==="));
     platform::logLine(QStringLiteral("日付: ") + receipt.date);
     platform::logLine(QStringLiteral("金額: ") + draft_.amount());
@@ -224,11 +224,8 @@ QCoro::Task<void> ReceiptScreenState::completeFiling(filing::FiledReceipt filed,
                                                      QStringList numbers, quint64 generation) {
     QPointer<ReceiptScreenState> self(this);
     // Detached now that the file is in place, unless another receipt was taken in meanwhile.
-    if (currentFilePath_ == filed.source) {
-        currentFilePath_.clear();
-        onScreen_.clear();
-        password_.clear();
-        registrationNumbers_.clear();
+    if (currentFilePath() == filed.source) {
+        onScreen_.reset();
         preview_.setDocument(QString(), QString());
         preview_.setWanted(false);
         Q_EMIT changed();
@@ -237,7 +234,7 @@ QCoro::Task<void> ReceiptScreenState::completeFiling(filing::FiledReceipt filed,
     // beside the success, never in its place.
     LastFiling done{filed, vendor, {}, {}};
     QStringList notes;
-    done.counted = co_await countVendorUse(vendor);
+    done.counted = co_await vendors_.countUse(vendor);
     if (!self) {
         co_return;
     }
@@ -413,7 +410,7 @@ QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
         co_return;
     }
     indexUnfiled(last.filed);
-    launch(takeBackVendorUse(last.counted));
+    launch(vendors_.takeBack(last.counted));
     launch(forgetLearned(last.learned, last.vendor));
     // The receipt comes back into the form; one read from the batch since waits again.
     QCoro::Task<void> readAgain = takeInAll({last.filed.source});

@@ -68,14 +68,13 @@ QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
         co_return;
     }
     // A batch receipt that is superseded before it is filed waits again, after the newcomers.
-    if (!onScreen_.isEmpty() && onScreenQueued_ && !pdfs.contains(onScreen_)) {
-        queue_.putFirst({onScreen_});
+    if (onScreen_ && onScreen_->queued && !pdfs.contains(onScreen_->path)) {
+        queue_.putFirst({onScreen_->path});
     }
     queue_.putFirst(pdfs.mid(1));
     queue_.remove(pdfs.first());
-    onScreenQueued_ = !queue_.isEmpty();
     // The intake hides the bar showing at its start; the report comes after that.
-    QCoro::Task<void> firstRead = takeIn(pdfs.first());
+    QCoro::Task<void> firstRead = takeIn(pdfs.first(), !queue_.isEmpty());
     if (others > 0) {
         showPlain(QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
                   std::chrono::seconds(4));
@@ -84,24 +83,21 @@ QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
 }
 
 void ReceiptScreenState::skip() {
-    if (onScreen_.isEmpty() && queue_.isEmpty()) {
+    if (!onScreen_ && queue_.isEmpty()) {
         return;
     }
-    platform::logLine(QStringLiteral("スキップ: ") + onScreen_);
-    onScreen_.clear();
+    platform::logLine(QStringLiteral("スキップ: ") + pdfOnScreen());
+    onScreen_.reset();
     // The skipped receipt's read or recognition has nowhere to go: it is dropped and stopped.
     ++intakeGeneration_;
     cancelRecognition();
-    loading_ = false;
     advance();
 }
 
 void ReceiptScreenState::advance() {
     if (const std::optional<QString> next = queue_.takeNext()) {
-        onScreenQueued_ = true;
-        launch(takeIn(*next));
+        launch(takeIn(*next, true));
     } else {
-        onScreenQueued_ = false;
         reset();
     }
 }
@@ -144,27 +140,21 @@ void ReceiptScreenState::dragLeft() const {
     platform::logLine(QStringLiteral("ドラッグ退出"));
 }
 
-QCoro::Task<void> ReceiptScreenState::takeIn(QString path) {
+QCoro::Task<void> ReceiptScreenState::takeIn(QString path, bool queued) {
     if (ui_ != nullptr) {
         ui_->hideMessage();
     }
     if (!reading::hasPdfExtension(path)) {
-        extractedText_ = reading::notPdfMessage(path);
-        extractedTextIsError_ = true;
+        textPanel_ = text_panel::Failed{reading::notPdfMessage(path)};
         Q_EMIT changed();
         co_return;
     }
 
     const quint64 generation = ++intakeGeneration_;
     cancelRecognition();
-    onScreen_ = path;
-    currentFilePath_ = path;
-    password_.clear();
+    onScreen_ = ReceiptOnScreen{path, queued, false, {}, {}};
     preview_.setDocument(path, QString());
-    loading_ = true;
-    extractedText_ = QStringLiteral("読み込み中...");
-    extractedTextIsError_ = false;
-    textIsRecognised_ = false;
+    textPanel_ = text_panel::Loading{QStringLiteral("読み込み中...")};
     draft_.clear();
     Q_EMIT changed();
 
@@ -221,26 +211,26 @@ QCoro::Task<reading::ReadingOptions> ReceiptScreenState::readingOptions() {
 
 void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
                                       const QString& password) {
-    loading_ = false;
-    extractedText_ = result.shownText;
-    extractedTextIsError_ = result.state == reading::ReadState::Failed;
-    textIsRecognised_ =
-        result.state == reading::ReadState::Read && result.source == reading::TextSource::Ocr;
     if (result.state == reading::ReadState::Failed) {
-        // Nothing was read that could be filed: no form and no preview for this file.
-        currentFilePath_.clear();
-        password_.clear();
+        textPanel_ = text_panel::Failed{result.shownText};
     } else {
-        password_ = password;
+        textPanel_ =
+            text_panel::Read{result.shownText, result.state == reading::ReadState::Read &&
+                                                   result.source == reading::TextSource::Ocr};
     }
-    preview_.setDocument(currentFilePath_, password_);
+    if (onScreen_) {
+        // Nothing was read that could be filed: no form and no preview for this file.
+        onScreen_->failed = result.state == reading::ReadState::Failed;
+        onScreen_->password = onScreen_->failed ? QString() : password;
+        onScreen_->registrationNumbers =
+            result.state == reading::ReadState::Read ? result.registrationNumbers : QStringList();
+    }
+    preview_.setDocument(currentFilePath(), onScreen_ ? onScreen_->password : QString());
     // The page is what the user reads the values off, above all when it holds no text.
     preview_.setWanted(result.state == reading::ReadState::Read ||
                        result.state == reading::ReadState::NoText);
-    registrationNumbers_.clear();
     if (result.state == reading::ReadState::Read) {
         draft_.propose(result);
-        registrationNumbers_ = result.registrationNumbers;
     }
     Q_EMIT changed();
 }

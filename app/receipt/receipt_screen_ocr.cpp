@@ -20,10 +20,11 @@ void ReceiptScreenState::cancelRecognition() {
 }
 
 void ReceiptScreenState::showRecognitionProgress(quint64 generation, int pagesDone, int pageCount) {
-    if (generation != intakeGeneration_ || !loading_) {
+    if (generation != intakeGeneration_ ||
+        !std::holds_alternative<text_panel::Loading>(textPanel_)) {
         return;  // a late report of a recognition that was superseded
     }
-    extractedText_ = recognitionProgressText(pagesDone, pageCount);
+    textPanel_ = text_panel::Loading{recognitionProgressText(pagesDone, pageCount)};
     Q_EMIT changed();
 }
 
@@ -40,7 +41,7 @@ QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
     if (!scans_) {
         scans_ = std::make_unique<ScanRecognition>();
     }
-    extractedText_ = recognitionProgressText(0, 0);
+    textPanel_ = text_panel::Loading{recognitionProgressText(0, 0)};
     Q_EMIT changed();
     // Called on a worker; shown on the UI thread while this state exists.
     auto report = progressOnUiThread(this, [this, generation](int pagesDone, int pageCount) {

@@ -6,21 +6,18 @@
 
 namespace quillory::screen {
 
-namespace {
-
-const QString kPrompt = QStringLiteral("PDFを読み込んでください");
-
-}  // namespace
-
 ReceiptScreenState::ReceiptScreenState(platform::Platform& platform,
                                        std::shared_ptr<filing::FileSystem> fileSystem,
                                        QObject* parent)
     : QObject(parent),
       platform_(platform),
       filing_(platform, std::move(fileSystem)),
-      extractedText_(kPrompt) {
+      editor_(draft_, *platform.clock),
+      vendors_(platform) {
     // The panel's own moves, resizes and closing are updates of this screen too.
     connect(&preview_, &PreviewPlacement::changed, this, &ReceiptScreenState::changed);
+    connect(&vendors_, &VendorHistoryBook::changed, this, &ReceiptScreenState::changed);
+    connect(&editor_, &DraftEditor::changed, this, &ReceiptScreenState::changed);
 }
 
 ReceiptScreenState::~ReceiptScreenState() {
@@ -33,33 +30,28 @@ void ReceiptScreenState::launch(QCoro::Task<void> task) {
 }
 
 void ReceiptScreenState::start() {
-    launch(loadVendorHistory());
+    launch(vendors_.load());
     launch(restoreSaveFolder());
     launch(loadAppVersion());
 }
 
 bool ReceiptScreenState::previewShown() const {
-    return !currentFilePath_.isEmpty() && preview_.isWanted();
+    return !currentFilePath().isEmpty() && preview_.isWanted();
 }
 
 QString ReceiptScreenState::shownFileName() const {
     const QString proposed = draft_.suggestedFileName();
     // Filed and detached, values still on view: the last filing is that receipt's.
-    if (currentFilePath_.isEmpty() && lastFiling_ && !proposed.isEmpty()) {
+    if (currentFilePath().isEmpty() && lastFiling_ && !proposed.isEmpty()) {
         return lastFiling_->filed.shownName;
     }
     return proposed;
 }
 
 void ReceiptScreenState::reset() {
-    extractedText_ = kPrompt;
-    extractedTextIsError_ = false;
-    textIsRecognised_ = false;
+    textPanel_ = text_panel::Prompt{};
     draft_.clear();
-    currentFilePath_.clear();
-    onScreen_.clear();
-    password_.clear();
-    registrationNumbers_.clear();
+    onScreen_.reset();
     preview_.setDocument(QString(), QString());
     Q_EMIT changed();
 }
@@ -100,57 +92,6 @@ QCoro::Task<void> ReceiptScreenState::loadAppVersion() {
     Q_EMIT changed();
 }
 
-void ReceiptScreenState::selectDate(const QString& date) {
-    draft_.selectDate(date);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::selectAmount(const QString& amount) {
-    draft_.selectAmount(amount);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::selectVendor(const QString& vendor) {
-    draft_.selectVendor(vendor);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::typeDate(const QString& text, int cursor) {
-    draft_.typeDate(text, cursor);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::finishDate() {
-    draft_.finishDate();
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::tapDateField() {
-    if (!draft_.dateCandidates().isEmpty() || !draft_.dateField().text().isEmpty()) {
-        return;
-    }
-    const platform::LocalDateTime now = platform_.clock->now();
-    selectDate(QStringLiteral("%1%2%3")
-                   .arg(now.year, 4, 10, QLatin1Char('0'))
-                   .arg(now.month, 2, 10, QLatin1Char('0'))
-                   .arg(now.day, 2, 10, QLatin1Char('0')));
-}
-
-void ReceiptScreenState::typeAmount(const QString& text, int cursor) {
-    draft_.typeAmount(text, cursor);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::typeVendor(const QString& text, int cursor) {
-    draft_.typeVendor(text, cursor);
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::typeMemo(const QString& text, int cursor) {
-    draft_.typeMemo(text, cursor);
-    Q_EMIT changed();
-}
-
 void ReceiptScreenState::chooseVendor() {
     launch(pickVendorFromList());
 }
@@ -160,7 +101,7 @@ QCoro::Task<void> ReceiptScreenState::pickVendorFromList() {
         co_return;
     }
     QPointer<ReceiptScreenState> self(this);
-    const std::optional<QString> chosen = co_await ui_->pickVendor(vendorCounts());
+    const std::optional<QString> chosen = co_await ui_->pickVendor(vendors_.counts());
     if (!self || !chosen) {
         co_return;
     }

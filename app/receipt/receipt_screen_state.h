@@ -4,13 +4,17 @@
 // read it through accessors, call its operations and redraw on changed(); the operations start
 // their own asynchronous work. Everything runs on the UI thread.
 
+#include "draft_editor.h"
 #include "filing/filing_service.h"
 #include "platform/platform.h"
 #include "preview_placement.h"
 #include "reading/receipt_reading.h"
 #include "reading/vendor_history.h"
 #include "receipt_draft.h"
+#include "receipt_on_screen.h"
 #include "receipt_queue.h"
+#include "text_panel.h"
+#include "vendor_history_book.h"
 #include "vendors/learned_vendors_store.h"
 
 #include <QCoro/QCoroTask>
@@ -46,27 +50,35 @@ public:
 
     // What the views show.
     const ReceiptDraft& draft() const { return draft_; }
-    const QString& extractedText() const { return extractedText_; }
+    // The form's edits of the draft.
+    DraftEditor& editor() { return editor_; }
+    const TextPanel& textPanel() const { return textPanel_; }
+    QString extractedText() const { return panelText(textPanel_); }
     // The extracted-text area shows a failure (a refused path or a failed read), not text.
-    bool extractedTextIsError() const { return extractedTextIsError_; }
-    bool isLoading() const { return loading_; }
+    bool extractedTextIsError() const {
+        return std::holds_alternative<text_panel::Failed>(textPanel_);
+    }
+    bool isLoading() const { return std::holds_alternative<text_panel::Loading>(textPanel_); }
     // The text shown is the receipt's, read from its page images by OCR
-    // (receipt_screen_ocr.cpp); not while a read runs or a refused path is shown.
+    // (receipt_screen_ocr.cpp).
     bool textIsRecognised() const {
-        return textIsRecognised_ && !loading_ && !extractedTextIsError_;
+        const auto* read = std::get_if<text_panel::Read>(&textPanel_);
+        return read != nullptr && read->recognised;
     }
     // The name the proposed-name box shows: the draft's, or while a filed receipt's values
     // stay on view, the name the file got (with its _N when the name was taken).
     QString shownFileName() const;
     // The PDF on screen, read or not (being read, or failed); "" once filed or skipped.
-    const QString& pdfOnScreen() const { return onScreen_; }
+    QString pdfOnScreen() const { return onScreen_ ? onScreen_->path : QString(); }
     // The PDF being handled; "" while there is none to file.
-    const QString& currentFilePath() const { return currentFilePath_; }
+    QString currentFilePath() const {
+        return onScreen_ && onScreen_->fileable() ? onScreen_->path : QString();
+    }
     const QString& appVersion() const { return appVersion_; }
     const filing::SaveFolder& saveFolder() const { return saveFolder_; }
-    const reading::VendorHistoryMap& vendorHistory() const { return vendorHistory_; }
-    // The vendor names of the history with their use counts, in the history's order.
-    QList<QPair<QString, qint64>> vendorCounts() const;
+    const reading::VendorHistoryMap& vendorHistory() const { return vendors_.history(); }
+    // The vendor history: loaded at start, counted by each filing.
+    VendorHistoryBook& vendorBook() { return vendors_; }
     // The receipts waiting after the one on screen.
     const QStringList& waitingReceipts() const { return queue_.waiting(); }
     // The last filing can be taken back (until the next one).
@@ -92,27 +104,16 @@ public:
     void confirm();
     void togglePreview();
     void openSettings();
-    void selectDate(const QString& date);
-    void selectAmount(const QString& amount);
-    void selectVendor(const QString& vendor);
-    void typeDate(const QString& text, int cursor);
-    // The date field was left: a readable date is written back as "YYYYMMDD".
-    void finishDate();
-    // A click into the date field: today's date when there are no candidates and it is empty.
-    void tapDateField();
-    void typeAmount(const QString& text, int cursor);
-    void typeVendor(const QString& text, int cursor);
-    void typeMemo(const QString& text, int cursor);
 
     // The same work as coroutines that can be awaited (the operations above start them).
-    QCoro::Task<void> takeIn(QString path);
+    // `queued`: the receipt comes from a batch and waits again when it is superseded.
+    QCoro::Task<void> takeIn(QString path, bool queued = false);
     // Several files at once (a drop, a multi-selection, a folder): the PDFs among them are
     // queued and the first is read; the others are reported once.
     QCoro::Task<void> takeInAll(QStringList paths);
     QCoro::Task<void> pickAndTakeIn();
     QCoro::Task<void> pickFolderAndTakeIn();
     QCoro::Task<void> undoLastFiling();
-    QCoro::Task<void> loadVendorHistory();
     QCoro::Task<void> loadAppVersion();
     QCoro::Task<void> restoreSaveFolder();
     QCoro::Task<void> askForSaveFolder(bool firstRun);
@@ -124,8 +125,6 @@ public:
     void reset();
     // Stops the recognition in progress, if any (the app is closing).
     void cancelRecognition();
-    // Counts one use of `vendor` and saves the history; an empty name counts nothing.
-    void countVendor(const QString& vendor);
 
 Q_SIGNALS:
     // One update finished: the views re-read what they show.
@@ -148,22 +147,6 @@ private:
     void showUnfinished(const QString& reason);
     QCoro::Task<void> settleUnfinished(bool withdraw);
     void showPlain(const QString& text, std::chrono::milliseconds duration);
-    // One use of a vendor, counted in memory and, as far as the store could be written, there.
-    struct VendorCount {
-        std::optional<reading::VendorUse> inMemory;
-        std::optional<reading::VendorUse> stored;
-        // Where a stored history that could not be read at all was kept before it was replaced.
-        std::optional<QString> keptAside;
-        // Why the store could not take the count ("" when it did).
-        QString failure;
-    };
-    // Counts `vendor` in memory, then in the store: read again, changed in its one entry and
-    // written under the store's lock. When the store can't be written, the count stays in
-    // memory and `failure` says why.
-    QCoro::Task<VendorCount> countVendorUse(QString vendor);
-    QCoro::Task<void> countVendorAndForget(QString vendor);
-    // Takes a use back the same way: in memory, and in the store entry by entry.
-    QCoro::Task<void> takeBackVendorUse(VendorCount counted);
     // Today, and whether and from what the vendor is guessed, for the next read.
     QCoro::Task<reading::ReadingOptions> readingOptions();
     // Remembers `vendor` as the vendor of `numbers` when guessing from documents is on; says
@@ -196,31 +179,21 @@ private:
     ReceiptUi* ui_ = nullptr;
 
     ReceiptDraft draft_;
-    QString extractedText_;
-    bool extractedTextIsError_ = false;
-    bool loading_ = false;
-    QString currentFilePath_;
-    // The password that opened the current receipt, kept in memory only while it is shown
-    // (the preview opens the file again); never logged or stored.
-    QString password_;
-    // The registration numbers of the current receipt: filing it teaches them its vendor.
-    QStringList registrationNumbers_;
+    DraftEditor editor_;
+    TextPanel textPanel_;
     QString appVersion_;
     filing::SaveFolder saveFolder_;
-    // The history as last read or written, every stored entry kept; and its readable records.
-    reading::StoredVendorHistory storedHistory_;
-    reading::VendorHistoryMap vendorHistory_;
+    VendorHistoryBook vendors_;
     PreviewPlacement preview_;
     ReceiptQueue queue_;
-    // The receipt being handled, read or not (a failed read stays here until it is skipped),
-    // and whether it belongs to a batch: superseded before it is filed, it waits again.
-    QString onScreen_;
-    bool onScreenQueued_ = false;
+    // The receipt being handled, read or not (a failed read stays here until it is skipped);
+    // none once it is filed or skipped.
+    std::optional<ReceiptOnScreen> onScreen_;
     // What the last filing did, to take it back.
     struct LastFiling {
         filing::FiledReceipt filed;
         QString vendor;
-        VendorCount counted;
+        VendorHistoryBook::Count counted;
         LearnedChanges learned;
     };
     std::optional<LastFiling> lastFiling_;
@@ -241,7 +214,6 @@ private:
     quint64 intakeGeneration_ = 0;
     std::shared_ptr<archive::ArchiveIndex> archive_;
     bool checkingDuplicates_ = false;
-    bool textIsRecognised_ = false;
     // Made on the first scan; destroyed first, so its workers end before the state does.
     std::unique_ptr<ScanRecognition> scans_;
 };

@@ -12,6 +12,7 @@
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "receipt/unseen_key_guard.h"
+#include "receipt_app_fixture.h"
 #include "run_async.h"
 #include "search/search_screen.h"
 #include "search/search_screen_state.h"
@@ -68,25 +69,16 @@ QPushButton* buttonOf(const QWidget& dialog, const QString& text) {
     return nullptr;
 }
 
-class DuplicateConfirmTest : public ::testing::Test {
+class DuplicateConfirmTest : public ReceiptAppTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(saveDir.isValid());
-        ASSERT_TRUE(inbox.isValid());
-        fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        app = std::make_unique<QuilloryApp>(fakes.platform,
-                                            std::make_shared<filing::PosixFileSystem>());
-        app->resize(1400, 900);
-        app->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
-        ASSERT_TRUE(waitUntil([&] { return !state().saveFolder().path.isEmpty(); }));
+        ReceiptAppTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         // The clock keeps the filed receipt's values on view until the test is over.
         fakes.clock->waitGate = std::make_shared<test::Gate>();
     }
-    void TearDown() override { app.reset(); }
-
-    ReceiptScreenState& state() { return app->home().state(); }
-    ReceiptForm& form() { return *app->home().form(); }
 
     // A receipt of 15 March 2024, 1,100 yen, from Amazon, with `words` making its bytes its own.
     QString receipt(const QString& path, const QString& words) {
@@ -126,11 +118,6 @@ protected:
         }
         return files;
     }
-
-    QTemporaryDir saveDir;
-    QTemporaryDir inbox;
-    test::FakePlatform fakes;
-    std::unique_ptr<QuilloryApp> app;
 };
 
 TEST_F(DuplicateConfirmTest, sameBytes_stopKeepsTheReceiptAndFileAnywayFilesIt) {

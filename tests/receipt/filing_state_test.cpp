@@ -151,7 +151,7 @@ protected:
 
 TEST_F(ConfirmState, receipt_isFiledCountedAnnouncedAndStaysTwoSecondsOnView) {
     const QString source = readReceipt(QStringLiteral("in.pdf"));
-    state.typeMemo(QStringLiteral("コピー用紙"), 5);
+    state.editor().typeMemo(QStringLiteral("コピー用紙"), 5);
     fakes.clock->waitGate = std::make_shared<test::Gate>();
     LogCapture log;
     runAsync(state.confirmAndFile());
@@ -273,7 +273,7 @@ TEST_F(ConfirmState, noSaveFolder_asksForOneAndKeepsTheReceiptUntilItIsFiled) {
 
 TEST_F(ConfirmState, saveFolderGone_refusedWithChangeActionNothingCreatedReceiptKept) {
     const QString source = readReceipt(QStringLiteral("in.pdf"));
-    state.typeMemo(QStringLiteral("切手代"), 3);
+    state.editor().typeMemo(QStringLiteral("切手代"), 3);
     const QString gone = saveDir.path();
     ASSERT_TRUE(saveDir.remove());
     ui.messages.clear();
@@ -358,11 +358,11 @@ TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays
         {"no vendor", "20240315", "", "日付・金額・取引先を入力してください"},
     };
     const QString source = readReceipt(QStringLiteral("unsafe.pdf"));
-    state.typeMemo(QStringLiteral("切手代"), 3);
+    state.editor().typeMemo(QStringLiteral("切手代"), 3);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        state.typeDate(QString::fromUtf8(row.date), 1);
-        state.typeVendor(QString::fromUtf8(row.vendor), 1);
+        state.editor().typeDate(QString::fromUtf8(row.date), 1);
+        state.editor().typeVendor(QString::fromUtf8(row.vendor), 1);
         runAsync(state.confirmAndFile());
         EXPECT_EQ(ui.lastText(), QStringLiteral("リネーム失敗: ") + QString::fromUtf8(row.why));
         EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
@@ -380,8 +380,8 @@ TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays
         EXPECT_TRUE(fakes.bookmarks->started.isEmpty());
     }
     // Corrected, the same receipt is filed.
-    state.typeDate(QStringLiteral("20240315"), 8);
-    state.typeVendor(QStringLiteral("Amazon"), 6);
+    state.editor().typeDate(QStringLiteral("20240315"), 8);
+    state.editor().typeVendor(QStringLiteral("Amazon"), 6);
     runAsync(state.confirmAndFile());
     EXPECT_EQ(filedFiles(), QStringList{QStringLiteral("2024/03/20240315_切手代_1100_Amazon.pdf")});
     EXPECT_FALSE(QFile::exists(source));
@@ -420,7 +420,7 @@ TEST_F(ConfirmState, receiptTakenInWhileFiling_neitherSteersTheFilingNorIsReset)
 
 TEST_F(ConfirmState, moveFailure_keepsTheReceiptAndFieldsWithALastingErrorAndCountsNothing) {
     const QString source = readReceipt(QStringLiteral("vanishing.pdf"));
-    state.typeMemo(QStringLiteral("切手代"), 3);
+    state.editor().typeMemo(QStringLiteral("切手代"), 3);
     QFile::remove(source);
     runAsync(state.confirmAndFile());
     EXPECT_EQ(ui.lastText(), QStringLiteral("リネーム失敗: ファイルが見つかりません: ") + source);

@@ -241,7 +241,7 @@ TEST_F(IntakeState, pickButton_readsTheChosenFileAndCancelChangesNothing) {
 
 TEST_F(IntakeState, resetState_returnsToWaitingAndKeepsPreviewFlag) {
     readSample();
-    state.typeMemo(QStringLiteral("memo"), 4);
+    state.editor().typeMemo(QStringLiteral("memo"), 4);
     state.reset();
     EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
     EXPECT_TRUE(state.currentFilePath().isEmpty());
@@ -257,7 +257,7 @@ TEST_F(IntakeState, filingErrors_areRedBarsThatStayUntilDismissed) {
     runAsync(state.restoreSaveFolder());
     ui.messages.clear();  // the start says the folder is missing; the filing's error is what counts
     readSample();
-    state.typeVendor(QStringLiteral("A/B"), 3);
+    state.editor().typeVendor(QStringLiteral("A/B"), 3);
     runAsync(state.confirmAndFile());  // a name with "/" is refused before anything moves
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, ui::MessageBar::Kind::Error);

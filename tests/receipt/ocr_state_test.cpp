@@ -195,7 +195,7 @@ TEST_F(OcrIntakeState, undoOfAFiledScan_recognisesItAgain) {
     const QString scan = scannedReceipt(QStringLiteral("scan.pdf"));
     runAsync(state->takeIn(scan), std::chrono::seconds(30));
     ASSERT_TRUE(state->textIsRecognised());
-    state->typeVendor(QStringLiteral("テスト文具店"), 6);
+    state->editor().typeVendor(QStringLiteral("テスト文具店"), 6);
     runAsync(state->confirmAndFile());
     ASSERT_TRUE(state->canUndo());
     ASSERT_FALSE(QFile::exists(scan));

@@ -143,7 +143,7 @@ TEST_F(Batch, undo_putsTheFileBackCountsBackAndReadsItAgain) {
     QDir().mkpath(saveDir.filePath(QStringLiteral("2024/03")));
     test::writeFileBytes(saveDir.filePath(QStringLiteral("2024/03/20240301_100_Amazon.pdf")),
                          "older");
-    state.countVendor(QStringLiteral("Amazon"));
+    state.vendorBook().count(QStringLiteral("Amazon"));
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
     QFile original(a);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -235,7 +235,7 @@ TEST_F(Batch, storedDataThatCannotBeWritten_filesSaysSoUndoesAndGoesOn) {
 TEST_F(Batch, undo_takesBackOnlyItsOwnCountWhenAnotherInstanceCountedMeanwhile) {
     fakes.preferences->values[QStringLiteral("vendor_history")] = QStringLiteral(
         R"({"Amazon":{"count":6,"lastUsed":"2024-01-01T00:00:00.000"},"old":{"count":7,"lastUsed":"?"}})");
-    runAsync(state.loadVendorHistory());
+    runAsync(state.vendorBook().load());
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
     runAsync(state.takeIn(a));
     runAsync(state.confirmAndFile());
@@ -257,9 +257,10 @@ TEST_F(Batch, undo_takesBackOnlyItsOwnCountWhenAnotherInstanceCountedMeanwhile) 
                              R"("old":{"count":7,"lastUsed":"?"},)"
                              R"("Canva":{"count":1,"lastUsed":"2024-03-15T11:00:00.000"}})"));
     // What this instance shows is the store's, every readable record of it.
-    ASSERT_EQ(state.vendorCounts().size(), 2);
-    EXPECT_EQ(state.vendorCounts()[0], (QPair<QString, qint64>(QStringLiteral("Amazon"), 8)));
-    EXPECT_EQ(state.vendorCounts()[1], (QPair<QString, qint64>(QStringLiteral("Canva"), 1)));
+    ASSERT_EQ(state.vendorBook().counts().size(), 2);
+    EXPECT_EQ(state.vendorBook().counts()[0],
+              (QPair<QString, qint64>(QStringLiteral("Amazon"), 8)));
+    EXPECT_EQ(state.vendorBook().counts()[1], (QPair<QString, qint64>(QStringLiteral("Canva"), 1)));
 }
 
 TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
@@ -269,7 +270,7 @@ TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
     test::writeTextPdf(path, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
                                              "登録番号 T7120001168421\n2025年6月1日\n合計 ¥500")});
     runAsync(state.takeIn(path));
-    state.typeVendor(QStringLiteral("ミナト"), 3);
+    state.editor().typeVendor(QStringLiteral("ミナト"), 3);
     runAsync(state.confirmAndFile());
     EXPECT_EQ(fakes.preferences->values.value(vendors::learnedVendorsKey()),
               QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"ミナト",)"

@@ -10,6 +10,7 @@
 #include "receipt/receipt_form.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
+#include "receipt_app_fixture.h"
 #include "run_async.h"
 #include "shell/quillory_app.h"
 #include "ui/colors.h"
@@ -55,41 +56,22 @@ CandidateChip* chipNamed(const CandidateChips* area, const QString& label) {
     return nullptr;
 }
 
-// Types `text` key by key, as a keyboard or an input method delivers it.
-void typeText(QWidget* field, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(field, &release);
-    }
-}
-
 bool framedInError(const QLineEdit* field) {
     return field->styleSheet().contains(
         QStringLiteral("2px solid %1").arg(ui::css(ui::Role::Error)));
 }
 
-class ReceiptFieldsTest : public ::testing::Test {
+class ReceiptFieldsTest : public ReceiptAppTest {
 protected:
+    // Focus moves with Tab only in the active window.
     void SetUp() override {
-        ASSERT_TRUE(saveDir.isValid());
-        ASSERT_TRUE(inbox.isValid());
-        fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        app = std::make_unique<QuilloryApp>(fakes.platform,
-                                            std::make_shared<filing::PosixFileSystem>());
-        app->resize(1400, 900);
-        app->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        ReceiptAppTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         app->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
-        ASSERT_TRUE(waitUntil([&] { return !state().saveFolder().path.isEmpty(); }));
     }
-    void TearDown() override { app.reset(); }
-
-    ReceiptScreen& page() { return app->home(); }
-    ReceiptScreenState& state() { return page().state(); }
-    ReceiptForm& form() { return *page().form(); }
     QString pick(const QString& name, const QString& text) {
         const QString path = inbox.filePath(name);
         test::writeTextPdf(path, {text});
@@ -109,11 +91,6 @@ protected:
         QTest::keyClick(field, Qt::Key_Tab);
         ASSERT_FALSE(field->hasFocus());
     }
-
-    QTemporaryDir saveDir;
-    QTemporaryDir inbox;
-    test::FakePlatform fakes;
-    std::unique_ptr<QuilloryApp> app;
 };
 
 TEST_F(ReceiptFieldsTest, phoneNumberAndJoinedAmounts_areNoChipsAndTheChipsFileWhereTheySay) {

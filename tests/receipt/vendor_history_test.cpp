@@ -24,10 +24,10 @@ protected:
 };
 
 TEST_F(History, firstUse_storesOneCompactMember) {
-    runAsync(state.loadVendorHistory());
+    runAsync(state.vendorBook().load());
     EXPECT_TRUE(state.vendorHistory().empty());
     fakes.clock->current = {2024, 1, 5, 14, 3, 27, 123456};
-    state.countVendor(QStringLiteral("Amazon"));
+    state.vendorBook().count(QStringLiteral("Amazon"));
     test::waitUntil([&] { return fakes.preferences->writes > 0; });
     EXPECT_EQ(stored(),
               QStringLiteral(R"({"Amazon":{"count":1,"lastUsed":"2024-01-05T14:03:27.123456"}})"));
@@ -35,11 +35,11 @@ TEST_F(History, firstUse_storesOneCompactMember) {
 
 TEST_F(History, repeatedUse_countsInPlaceWithNewerTime) {
     fakes.clock->current = {2024, 1, 5, 14, 3, 27, 123000};
-    state.countVendor(QStringLiteral("楽天"));
-    state.countVendor(QStringLiteral("Amazon"));
+    state.vendorBook().count(QStringLiteral("楽天"));
+    state.vendorBook().count(QStringLiteral("Amazon"));
     fakes.clock->current = {2024, 2, 1, 9, 0, 0, 0};
-    state.countVendor(QStringLiteral("楽天"));
-    state.countVendor(QString());
+    state.vendorBook().count(QStringLiteral("楽天"));
+    state.vendorBook().count(QString());
     test::waitUntil([&] { return fakes.preferences->writes >= 3; });
     test::pump(std::chrono::milliseconds(20));
     EXPECT_EQ(fakes.preferences->writes, 3);
@@ -50,10 +50,10 @@ TEST_F(History, repeatedUse_countsInPlaceWithNewerTime) {
 
 TEST_F(History, namesDifferingInCaseOrBlanks_areSeparate) {
     for (const char* name : {"Amazon", "amazon", "Amazon "}) {
-        state.countVendor(QString::fromUtf8(name));
+        state.vendorBook().count(QString::fromUtf8(name));
     }
     ASSERT_EQ(state.vendorHistory().size(), 3u);
-    EXPECT_EQ(state.vendorCounts().value(2).first, QStringLiteral("Amazon "));
+    EXPECT_EQ(state.vendorBook().counts().value(2).first, QStringLiteral("Amazon "));
 }
 
 TEST_F(History, storedHistory_isLoadedInOrder) {
@@ -61,8 +61,8 @@ TEST_F(History, storedHistory_isLoadedInOrder) {
         QStringLiteral("vendor_history"),
         QStringLiteral(R"({"B":{"count":5,"lastUsed":"2024-01-05T14:03:27.123"},)"
                        R"("A":{"count":12,"lastUsed":"2024-01-06T00:00:00.000001"}})"));
-    runAsync(state.loadVendorHistory());
-    const auto counts = state.vendorCounts();
+    runAsync(state.vendorBook().load());
+    const auto counts = state.vendorBook().counts();
     ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(counts[0], (QPair<QString, qint64>(QStringLiteral("B"), 5)));
     EXPECT_EQ(counts[1], (QPair<QString, qint64>(QStringLiteral("A"), 12)));
@@ -89,7 +89,7 @@ TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
         fresh.setUi(&ui);
         fakes.preferences->values.insert(QStringLiteral("vendor_history"),
                                          QString::fromUtf8(value));
-        runAsync(fresh.loadVendorHistory());
+        runAsync(fresh.vendorBook().load());
         EXPECT_TRUE(fresh.vendorHistory().empty());
     }
     EXPECT_TRUE(ui.messages.empty());
@@ -98,7 +98,7 @@ TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
 TEST_F(History, failingSave_keepsTheCountInMemory) {
     fakes.preferences->failingWrites << QStringLiteral("vendor_history");
     testing::internal::CaptureStderr();
-    state.countVendor(QStringLiteral("Canva"));
+    state.vendorBook().count(QStringLiteral("Canva"));
     test::pump(std::chrono::milliseconds(20));
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_EQ(state.vendorHistory().size(), 1u);
@@ -111,10 +111,10 @@ TEST_F(History, badEntries_areSkippedForUseAndKeptByTheNextCount) {
         QStringLiteral("vendor_history"),
         QStringLiteral(R"({"A":{"count":7,"lastUsed":"2024/01/05"},"B":{"count":42,"lastUsed":)"
                        R"("2024-01-05T14:03:27.123"},"C":{"count":"x"}})"));
-    runAsync(state.loadVendorHistory());
-    ASSERT_EQ(state.vendorCounts().size(), 1);
-    EXPECT_EQ(state.vendorCounts()[0], (QPair<QString, qint64>(QStringLiteral("B"), 42)));
-    state.countVendor(QStringLiteral("D"));
+    runAsync(state.vendorBook().load());
+    ASSERT_EQ(state.vendorBook().counts().size(), 1);
+    EXPECT_EQ(state.vendorBook().counts()[0], (QPair<QString, qint64>(QStringLiteral("B"), 42)));
+    state.vendorBook().count(QStringLiteral("D"));
     test::waitUntil([&] { return fakes.preferences->writes > 0; });
     EXPECT_EQ(stored(),
               QStringLiteral(R"({"A":{"count":7,"lastUsed":"2024/01/05"},"B":{"count":42,)"
@@ -124,32 +124,32 @@ TEST_F(History, badEntries_areSkippedForUseAndKeptByTheNextCount) {
 }
 
 TEST_F(History, countsOfAnotherInstance_areReadAgainBeforeEachCount) {
-    runAsync(state.loadVendorHistory());
-    state.countVendor(QStringLiteral("A"));
+    runAsync(state.vendorBook().load());
+    state.vendorBook().count(QStringLiteral("A"));
     // Written by another instance after this one loaded.
     fakes.preferences->values[QStringLiteral("vendor_history")] =
         QStringLiteral(R"({"A":{"count":5,"lastUsed":"2024-01-01T00:00:00.000"},)"
                        R"("B":{"count":2,"lastUsed":"2024-01-01T00:00:00.000"}})");
-    state.countVendor(QStringLiteral("A"));
+    state.vendorBook().count(QStringLiteral("A"));
     test::waitUntil([&] { return fakes.preferences->writes >= 2; });
     EXPECT_EQ(stored(),
               QStringLiteral(R"({"A":{"count":6,"lastUsed":"2024-03-15T10:20:30.123456"},)"
                              R"("B":{"count":2,"lastUsed":"2024-01-01T00:00:00.000"}})"));
-    ASSERT_EQ(state.vendorCounts().size(), 2);
-    EXPECT_EQ(state.vendorCounts()[0].second, 6);
+    ASSERT_EQ(state.vendorBook().counts().size(), 2);
+    EXPECT_EQ(state.vendorBook().counts()[0].second, 6);
 }
 
 TEST_F(History, valueThatCannotBeRead_isKeptAsideOnceBeforeANewHistoryStarts) {
     const QString broken = QStringLiteral(R"({"A":{"count":7,"lastUsed":"2024-01-05T14:03:27.1)");
     fakes.preferences->values.insert(QStringLiteral("vendor_history"), broken);
-    runAsync(state.loadVendorHistory());
+    runAsync(state.vendorBook().load());
     EXPECT_TRUE(state.vendorHistory().empty());
     // Loading alone touches nothing.
     EXPECT_EQ(stored(), broken);
     EXPECT_TRUE(fakes.preferences->keptAside.isEmpty());
 
-    state.countVendor(QStringLiteral("B"));
-    state.countVendor(QStringLiteral("B"));
+    state.vendorBook().count(QStringLiteral("B"));
+    state.vendorBook().count(QStringLiteral("B"));
     test::waitUntil([&] { return fakes.preferences->writes >= 2; });
     ASSERT_EQ(fakes.preferences->keptAside.size(), 1);
     EXPECT_EQ(fakes.preferences->keptAside[0],
@@ -162,7 +162,7 @@ TEST_F(History, copyThatCannotBeKept_leavesTheUnreadableValueInPlace) {
     fakes.preferences->values.insert(QStringLiteral("vendor_history"), QStringLiteral("[oops"));
     fakes.preferences->failingKeepAside = true;
     testing::internal::CaptureStderr();
-    state.countVendor(QStringLiteral("B"));
+    state.vendorBook().count(QStringLiteral("B"));
     test::pump(std::chrono::milliseconds(20));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Cannot keep a copy"), std::string::npos);

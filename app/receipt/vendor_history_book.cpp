@@ -1,8 +1,10 @@
-// The vendor history: loaded at start, counted after each filing and taken back by an undo,
-// each time in memory and, entry by entry under the store's lock, in the preferences.
+#include "vendor_history_book.h"
+
 #include "platform/errors.h"
 #include "platform/log.h"
-#include "receipt_screen_state.h"
+#include "platform/log_failures.h"
+
+#include <QPointer>
 
 namespace quillory::screen {
 
@@ -22,8 +24,18 @@ platform::PreferenceChange preferenceChange(const reading::StoredHistoryChange& 
 
 }  // namespace
 
-QCoro::Task<void> ReceiptScreenState::loadVendorHistory() {
-    QPointer<ReceiptScreenState> self(this);
+VendorHistoryBook::VendorHistoryBook(platform::Platform& platform, QObject* parent)
+    : QObject(parent), platform_(platform) {}
+
+void VendorHistoryBook::setStored(reading::StoredVendorHistory stored) {
+    stored_ = std::move(stored);
+    history_ = stored_.readable();
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> VendorHistoryBook::load() {
+    // The book lives as long as the screen; it can only go when the app closes mid-read.
+    QPointer<VendorHistoryBook> self(this);
     std::optional<QString> stored;
     try {
         stored = co_await platform_.preferences->read(kHistoryKey);
@@ -41,33 +53,31 @@ QCoro::Task<void> ReceiptScreenState::loadVendorHistory() {
     if (!history) {
         co_return;
     }
-    storedHistory_ = std::move(*history);
-    vendorHistory_ = storedHistory_.readable();
-    Q_EMIT changed();
+    setStored(std::move(*history));
 }
 
-void ReceiptScreenState::countVendor(const QString& vendor) {
+void VendorHistoryBook::count(const QString& vendor) {
     if (!vendor.isEmpty()) {
-        launch(countVendorAndForget(vendor));
+        platform::logFailures(countAndForget(vendor));
     }
 }
 
-QCoro::Task<void> ReceiptScreenState::countVendorAndForget(QString vendor) {
-    const VendorCount counted = co_await countVendorUse(vendor);
+QCoro::Task<void> VendorHistoryBook::countAndForget(QString vendor) {
+    const Count counted = co_await countUse(vendor);
     if (!counted.failure.isEmpty()) {
         platform::logLine(QStringLiteral("取引先の履歴の保存エラー: ") + counted.failure);
     }
 }
 
-QCoro::Task<ReceiptScreenState::VendorCount> ReceiptScreenState::countVendorUse(QString vendor) {
-    VendorCount counted;
+QCoro::Task<VendorHistoryBook::Count> VendorHistoryBook::countUse(QString vendor) {
+    Count counted;
     if (vendor.isEmpty()) {
         co_return counted;
     }
-    QPointer<ReceiptScreenState> self(this);
+    QPointer<VendorHistoryBook> self(this);
     const platform::LocalDateTime now = platform_.clock->now();
-    counted.inMemory = storedHistory_.recordUse(vendor, now);
-    vendorHistory_ = storedHistory_.readable();
+    counted.inMemory = stored_.recordUse(vendor, now);
+    history_ = stored_.readable();
     Q_EMIT changed();
 
     reading::StoredHistoryChange made;
@@ -75,7 +85,7 @@ QCoro::Task<ReceiptScreenState::VendorCount> ReceiptScreenState::countVendorUse(
         made = reading::withVendorUse(text, vendor, now);
         return preferenceChange(made);
     };
-    // Only services from here on: they outlive the state.
+    // Only services from here on: they outlive the book.
     platform::Preferences& preferences = *platform_.preferences;
     try {
         counted.keptAside = co_await preferences.update(kHistoryKey, change);
@@ -84,20 +94,18 @@ QCoro::Task<ReceiptScreenState::VendorCount> ReceiptScreenState::countVendorUse(
         co_return counted;
     }
     counted.stored = made.use;
-    // The state may have closed meanwhile; what was written stays written.
+    // The book may have closed meanwhile; what was written stays written.
     if (self && made.history) {
-        storedHistory_ = std::move(*made.history);
-        vendorHistory_ = storedHistory_.readable();
-        Q_EMIT changed();
+        setStored(std::move(*made.history));
     }
     co_return counted;
 }
 
-QCoro::Task<void> ReceiptScreenState::takeBackVendorUse(VendorCount counted) {
-    QPointer<ReceiptScreenState> self(this);
+QCoro::Task<void> VendorHistoryBook::takeBack(Count counted) {
+    QPointer<VendorHistoryBook> self(this);
     if (counted.inMemory) {
-        storedHistory_.takeBack(*counted.inMemory);
-        vendorHistory_ = storedHistory_.readable();
+        stored_.takeBack(*counted.inMemory);
+        history_ = stored_.readable();
         Q_EMIT changed();
     }
     if (!counted.stored) {
@@ -112,19 +120,17 @@ QCoro::Task<void> ReceiptScreenState::takeBackVendorUse(VendorCount counted) {
     platform::Preferences& preferences = *platform_.preferences;
     co_await preferences.update(kHistoryKey, change);
     if (self && made.history) {
-        storedHistory_ = std::move(*made.history);
-        vendorHistory_ = storedHistory_.readable();
-        Q_EMIT changed();
+        setStored(std::move(*made.history));
     }
 }
 
-QList<QPair<QString, qint64>> ReceiptScreenState::vendorCounts() const {
-    QList<QPair<QString, qint64>> counts;
-    counts.reserve(static_cast<qsizetype>(vendorHistory_.size()));
-    for (const auto& [name, record] : vendorHistory_) {
-        counts.append({name, record.count});
+QList<QPair<QString, qint64>> VendorHistoryBook::counts() const {
+    QList<QPair<QString, qint64>> result;
+    result.reserve(static_cast<qsizetype>(history_.size()));
+    for (const auto& [name, record] : history_) {
+        result.append({name, record.count});
     }
-    return counts;
+    return result;
 }
 
 }  // namespace quillory::screen
