@@ -1,11 +1,8 @@
 #include "ocr_engine.h"
 
-#include <omp.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
+#include "tesseract_library.h"
 
-#include <string>
-#include <vector>
+#include <tesseract/ocrclass.h>
 
 namespace quillory::ocr {
 
@@ -54,21 +51,27 @@ MissingLanguageError::MissingLanguageError(const QStringList& missing, const QSt
     : EngineError(messageFor(missing, dataPath)), missing_(missing) {}
 
 void limitOpenMpInThisThread() {
-    omp_set_max_active_levels(0);
+    tesseractLibrary().ompSetMaxActiveLevels(0);
 }
 
-OcrEngine::OcrEngine(const EngineSettings& settings)
-    : api_(std::make_unique<tesseract::TessBaseAPI>()) {
+void OcrEngine::ApiRelease::operator()(tesseract::TessBaseAPI* api) const {
+    const TesseractLibrary& library = tesseractLibrary();
+    library.end(api);
+    library.destroy(api);
+}
+
+OcrEngine::OcrEngine(const EngineSettings& settings) : api_(tesseractLibrary().create()) {
+    const TesseractLibrary& library = tesseractLibrary();
     const QString languages =
         settings.languages.isEmpty() ? defaultLanguages() : settings.languages;
     // Tesseract's own messages ("Error opening data file …") would go to stderr; the error
     // thrown below says the same in the app's words.
-    api_->SetVariable("debug_file", "/dev/null");
+    library.setVariable(api_.get(), "debug_file", "/dev/null");
     const QByteArray dataPath = settings.dataPath.toLocal8Bit();
     const QByteArray languageList = languages.toUtf8();
-    const int status = api_->Init(dataPath.isEmpty() ? nullptr : dataPath.constData(),
-                                  languageList.constData(), tesseract::OEM_LSTM_ONLY);
-    const QString usedPath = QString::fromLocal8Bit(api_->GetDatapath());
+    const int status = library.init(api_.get(), dataPath.isEmpty() ? nullptr : dataPath.constData(),
+                                    languageList.constData(), tesseract::OEM_LSTM_ONLY);
+    const QString usedPath = QString::fromLocal8Bit(library.dataPath(api_.get()));
     const QStringList loaded = loadedLanguages();
     QStringList missing;
     for (const QString& language : splitLanguages(languages)) {
@@ -79,19 +82,20 @@ OcrEngine::OcrEngine(const EngineSettings& settings)
     if (!missing.isEmpty()) {
         throw MissingLanguageError(missing, usedPath.isEmpty() ? settings.dataPath : usedPath);
     }
-    api_->SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
+    library.setPageSegMode(api_.get(), tesseract::PSM_SINGLE_COLUMN);
 }
 
-OcrEngine::~OcrEngine() {
-    api_->End();
-}
+OcrEngine::~OcrEngine() = default;
 
 QStringList OcrEngine::loadedLanguages() const {
-    std::vector<std::string> languages;
-    api_->GetLoadedLanguagesAsVector(&languages);
+    const TesseractLibrary& library = tesseractLibrary();
+    char** languages = library.loadedLanguages(api_.get());
     QStringList names;
-    for (const std::string& language : languages) {
-        names << QString::fromStdString(language);
+    for (char** language = languages; language != nullptr && *language != nullptr; ++language) {
+        names << QString::fromUtf8(*language);
+    }
+    if (languages != nullptr) {
+        library.deleteTextArray(languages);
     }
     return names;
 }
@@ -102,30 +106,33 @@ std::optional<QString> OcrEngine::recognise(const QImage& image, int dpi, const 
         return std::nullopt;
     }
     limitOpenMpInThisThread();
+    const TesseractLibrary& library = tesseractLibrary();
     const QImage grey = image.format() == QImage::Format_Grayscale8
                             ? image
                             : image.convertToFormat(QImage::Format_Grayscale8);
-    api_->SetImage(grey.constBits(), grey.width(), grey.height(), 1,
-                   static_cast<int>(grey.bytesPerLine()));
-    api_->SetSourceResolution(dpi);
-    api_->SetPageSegMode(layout == PageLayout::SingleBlock ? tesseract::PSM_SINGLE_BLOCK
-                                                           : tesseract::PSM_SINGLE_COLUMN);
+    library.setImage(api_.get(), grey.constBits(), grey.width(), grey.height(), 1,
+                     static_cast<int>(grey.bytesPerLine()));
+    library.setSourceResolution(api_.get(), dpi);
+    library.setPageSegMode(api_.get(), layout == PageLayout::SingleBlock
+                                           ? tesseract::PSM_SINGLE_BLOCK
+                                           : tesseract::PSM_SINGLE_COLUMN);
     tesseract::ETEXT_DESC monitor;
     progress_.store(0, std::memory_order_relaxed);
     WordWatch watch{&monitor, cancel, &progress_};
     monitor.cancel = &cancelRequested;
     monitor.cancel_this = &watch;
-    const int status = api_->Recognize(&monitor);
+    const int status = library.recognize(api_.get(), &monitor);
     std::optional<QString> text;
     if (cancel == nullptr || !cancel->isCancelled()) {
         if (status != 0) {
-            api_->Clear();
+            library.clear(api_.get());
             throw EngineError(QStringLiteral("文字認識に失敗しました"));
         }
-        const std::unique_ptr<char[]> utf8(api_->GetUTF8Text());
-        text = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+        char* utf8 = library.utf8Text(api_.get());
+        text = utf8 != nullptr ? QString::fromUtf8(utf8) : QString();
+        library.deleteText(utf8);
     }
-    api_->Clear();
+    library.clear(api_.get());
     return text;
 }
 

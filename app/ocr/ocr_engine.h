@@ -79,7 +79,11 @@ public:
     int progress() const { return progress_.load(std::memory_order_relaxed); }
 
 private:
-    std::unique_ptr<tesseract::TessBaseAPI> api_;
+    // Ends and deletes the engine through the loaded library.
+    struct ApiRelease {
+        void operator()(tesseract::TessBaseAPI* api) const;
+    };
+    std::unique_ptr<tesseract::TessBaseAPI, ApiRelease> api_;
     std::atomic<int> progress_{0};
 };
 
@@ -89,7 +93,8 @@ private:
 OcrEngine& engineForThisThread();
 
 // Limits OpenMP in the calling thread to one thread (omp_set_max_active_levels(0)). The
-// setting belongs to the thread: the same call in another thread changes nothing here.
+// setting belongs to the thread: the same call in another thread changes nothing here. Loads
+// Tesseract (and with it OpenMP) first when no engine has yet; throws EngineError when it can't.
 void limitOpenMpInThisThread();
 
 }  // namespace quillory::ocr

@@ -46,9 +46,20 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
     auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quitKey->setContext(Qt::WindowShortcut);
     connect(quitKey, &QShortcut::activated, this, &QuilloryApp::quit);
+}
 
+bool QuilloryApp::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        // Queued: the frame being painted reaches the screen first.
+        QTimer::singleShot(0, this, &QuilloryApp::prepareAfterFirstPaint);
+    }
+    return QWidget::event(event);
+}
+
+void QuilloryApp::prepareAfterFirstPaint() {
     // Preparing the PDF engine must not hold up the first frame.
-    QTimer::singleShot(0, this, [this] { pdfEngine_ = std::make_unique<QPdfDocument>(); });
+    pdfEngine_ = std::make_unique<QPdfDocument>();
 }
 
 QuilloryApp::~QuilloryApp() {

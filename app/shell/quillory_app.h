@@ -48,7 +48,12 @@ public:
     // Ctrl+Q: stops a recognition in progress and closes the window, which ends the app.
     void quit();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // What the first screen does not need, prepared once the window has been painted.
+    void prepareAfterFirstPaint();
     void showPage(QWidget* page);
     void closePage(QWidget* page);
 
@@ -61,6 +66,7 @@ private:
     // Keeps the PDF engine initialised for the whole run: it starts with the first live
     // document and shuts down with the last.
     std::unique_ptr<QPdfDocument> pdfEngine_;
+    bool painted_ = false;
 };
 
 }  // namespace quillory::screen
