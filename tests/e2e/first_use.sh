@@ -2,7 +2,8 @@
 # First use of the real quillory in a real X server, as a new user meets it: an empty
 # configuration, the save-folder prompt answered with the keyboard, the folder typed into the
 # folder chooser, a receipt picked with Ctrl+O and filed with Ctrl+Enter; then a receipt whose
-# only date-like text is a phone number, its date typed as people write it.
+# only date-like text is a phone number, its date typed as people write it; last, the save folder
+# vanishes while the app runs (nothing is made in its place) and comes back.
 # usage: first_use.sh QUILLORY WRITE_PDF
 set -euo pipefail
 quillory=$1
@@ -22,6 +23,9 @@ cp "$pdf" "$work/original.pdf"
 typed="$work/inbox/typed.pdf"
 "$write_pdf" "$typed" 'TEL 0256-46-8944\n合計 1,100\nAmazon.co.jp'
 cp "$typed" "$work/typed-original.pdf"
+third="$work/inbox/third.pdf"
+"$write_pdf" "$third" '2024年4月1日\n合計 2,200\nAmazon.co.jp'
+cp "$third" "$work/third-original.pdf"
 
 # The part that runs inside the X server.
 cat > "$work/drive.sh" <<'DRIVE'
@@ -107,6 +111,36 @@ echo "filed: $target2"
 # The filing ends by removing its record of the move: only then is it done.
 moves_done() { [ -z "$(find "$work/receipts/.quillory" -type f 2>/dev/null)" ]; }
 wait_for 10 "the filing to finish" moves_done
+
+# The save folder vanishes while the app runs (a drive unmounted): the next filing is refused and
+# nothing is made in its place; once the folder is back, the same receipt files.
+sleep 2.5  # the filed receipt's values stay on view for two seconds
+mv "$work/receipts" "$work/receipts-away"
+focus "$main"
+xdotool key ctrl+o
+wait_for 10 "the PDF chooser a third time" has_window PDFを選択して読み込む
+focus "$(visible_window PDFを選択して読み込む)"
+xdotool type --delay 5 "$work/inbox/third.pdf"
+xdotool key Return
+wait_for 10 "the PDF chooser to close again" chooser_closed
+sleep 1
+focus "$main"
+xdotool key ctrl+Return
+sleep 2
+[ -e "$work/receipts" ] && fail "the vanished save folder was made again"
+[ -f "$work/inbox/third.pdf" ] || fail "the receipt left its place while the save folder was gone"
+mv "$work/receipts-away" "$work/receipts"
+target3="$work/receipts/2024/04/20240401_2200_Amazon.pdf"
+filed3() { [ -f "$target3" ]; }
+deadline=$((SECONDS + 10))
+until filed3; do
+  [ $SECONDS -lt $deadline ] || fail "the receipt was not filed once the save folder was back"
+  focus "$main"
+  xdotool key ctrl+Return
+  sleep 0.5
+done
+wait_for 10 "the third filing to finish" moves_done
+echo "filed once the save folder was back: $target3"
 DRIVE
 
 QUILLORY_E2E_SHOT=${QUILLORY_E2E_SHOT:-} bash "$(dirname "$0")/with_x_server.sh" 1400x1000x24 bash "$work/drive.sh" "$work" "$quillory" "$(dirname "$0")/session.sh"
@@ -121,6 +155,8 @@ cmp -s "$work/original.pdf" "$target" \
 cmp -s "$work/typed-original.pdf" "$work/receipts/2025/08/20250829_1100_Amazon.pdf" \
   || { echo "FAIL: the receipt with the typed date is not in 2025/08/" >&2; status=1; }
 [ ! -e "$typed" ] || { echo "FAIL: the second source is still in the inbox" >&2; status=1; }
-[ "$(find "$work/receipts" -type f | wc -l)" -eq 2 ] \
-  || { echo "FAIL: other files under the save folder than the two receipts" >&2; status=1; }
+cmp -s "$work/third-original.pdf" "$work/receipts/2024/04/20240401_2200_Amazon.pdf" \
+  || { echo "FAIL: the third receipt is not in 2024/04/" >&2; status=1; }
+[ "$(find "$work/receipts" -type f | wc -l)" -eq 3 ] \
+  || { echo "FAIL: other files under the save folder than the three receipts" >&2; status=1; }
 exit $status
