@@ -36,6 +36,14 @@ log=$work/quillory.log
 source "$3"
 watch_app=yes
 
+# Ctrl+O opens the PDF chooser; the file is typed into it.
+pick_pdf() {
+  xdotool key ctrl+o
+  wait_for 10 "the PDF chooser" has_window PDFを選択して読み込む
+  focus "$(visible_window PDFを選択して読み込む)"
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+}
 stored_folder() { grep -q "^save_directory=$work/receipts\$" "$work/config/quillory/quillory.conf" 2>/dev/null; }
 
 # A window manager, as on a desktop: it places, decorates and focuses the windows.
@@ -63,11 +71,7 @@ wait_for 10 "the stored save folder" stored_folder
 
 # Ctrl+O opens the PDF chooser; the receipt is typed into it.
 focus "$main"
-xdotool key ctrl+o
-wait_for 10 "the PDF chooser" has_window PDFを選択して読み込む
-focus "$(visible_window PDFを選択して読み込む)"
-xdotool type --delay 5 "$work/inbox/receipt.pdf"
-xdotool key Return
+pick_pdf "$work/inbox/receipt.pdf"
 
 # Ctrl+Enter files it once the form is ready; until then it does nothing.
 target="$work/receipts/2024/03/20240315_1100_Amazon.pdf"
@@ -84,11 +88,7 @@ echo "filed: $target"
 # The second receipt: the phone number is offered as no date, so the date field stays empty
 # and confirm disabled until a date is typed. The file is read once the chooser has closed.
 focus "$main"
-xdotool key ctrl+o
-wait_for 10 "the PDF chooser again" has_window PDFを選択して読み込む
-focus "$(visible_window PDFを選択して読み込む)"
-xdotool type --delay 5 "$work/inbox/typed.pdf"
-xdotool key Return
+pick_pdf "$work/inbox/typed.pdf"
 chooser_closed() { ! has_window PDFを選択して読み込む; }
 wait_for 10 "the PDF chooser to close" chooser_closed
 sleep 1  # reading a one-page PDF takes milliseconds; nothing outside the window shows it
@@ -117,11 +117,7 @@ wait_for 10 "the filing to finish" moves_done
 sleep 2.5  # the filed receipt's values stay on view for two seconds
 mv "$work/receipts" "$work/receipts-away"
 focus "$main"
-xdotool key ctrl+o
-wait_for 10 "the PDF chooser a third time" has_window PDFを選択して読み込む
-focus "$(visible_window PDFを選択して読み込む)"
-xdotool type --delay 5 "$work/inbox/third.pdf"
-xdotool key Return
+pick_pdf "$work/inbox/third.pdf"
 wait_for 10 "the PDF chooser to close again" chooser_closed
 sleep 1
 focus "$main"
