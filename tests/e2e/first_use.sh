@@ -44,6 +44,17 @@ pick_pdf() {
   xdotool type --delay 5 "$1"
   xdotool key Return
 }
+# Presses Ctrl+Enter until the receipt is at `target`: until the form is ready, it does nothing.
+# usage: confirm_until_filed TARGET SECONDS WHAT
+confirm_until_filed() {
+  local deadline=$((SECONDS + $2))
+  until [ -f "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$3 was not filed"
+    focus "$main"
+    xdotool key ctrl+Return
+    sleep 0.3
+  done
+}
 stored_folder() { grep -q "^save_directory=$work/receipts\$" "$work/config/quillory/quillory.conf" 2>/dev/null; }
 
 # A window manager, as on a desktop: it places, decorates and focuses the windows.
@@ -75,14 +86,7 @@ pick_pdf "$work/inbox/receipt.pdf"
 
 # Ctrl+Enter files it once the form is ready; until then it does nothing.
 target="$work/receipts/2024/03/20240315_1100_Amazon.pdf"
-filed() { [ -f "$target" ]; }
-deadline=$((SECONDS + 20))
-until filed; do
-  [ $SECONDS -lt $deadline ] || fail "the receipt was not filed"
-  focus "$main"
-  xdotool key ctrl+Return
-  sleep 0.3
-done
+confirm_until_filed "$target" 20 "the receipt"
 echo "filed: $target"
 
 # The second receipt: the phone number is offered as no date, so the date field stays empty
@@ -127,14 +131,7 @@ sleep 2
 [ -f "$work/inbox/third.pdf" ] || fail "the receipt left its place while the save folder was gone"
 mv "$work/receipts-away" "$work/receipts"
 target3="$work/receipts/2024/04/20240401_2200_Amazon.pdf"
-filed3() { [ -f "$target3" ]; }
-deadline=$((SECONDS + 10))
-until filed3; do
-  [ $SECONDS -lt $deadline ] || fail "the receipt was not filed once the save folder was back"
-  focus "$main"
-  xdotool key ctrl+Return
-  sleep 0.5
-done
+confirm_until_filed "$target3" 10 "the receipt once the save folder was back"
 wait_for 10 "the third filing to finish" moves_done
 echo "filed once the save folder was back: $target3"
 DRIVE
