@@ -117,11 +117,6 @@ MoveRecord unfinishedRecord(const UnfinishedMove& move, const FileSystem& fs) {
     return *record;
 }
 
-bool holdsRecordedFile(const QString& path, const MoveRecord& record, const FileSystem& fs) {
-    return fs.entryKind(path) == EntryKind::File && fs.fileSize(path) == record.size &&
-           fs.contentHash(path) == record.sha256;
-}
-
 void finishMove(const UnfinishedMove& move, FileSystem& fs) {
     const std::unique_ptr<FileLock> lock = lockUnfinished(move, fs);
     const MoveRecord record = unfinishedRecord(move, fs);

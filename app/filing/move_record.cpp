@@ -113,4 +113,9 @@ void removeMoveLock(FileSystem& fs, const QString& lockPath) {
     }
 }
 
+bool holdsRecordedFile(const QString& path, const MoveRecord& record, const FileSystem& fs) {
+    return fs.entryKind(path) == EntryKind::File && fs.fileSize(path) == record.size &&
+           fs.contentHash(path) == record.sha256;
+}
+
 }  // namespace quillory::filing

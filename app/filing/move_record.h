@@ -53,4 +53,7 @@ void removeMoveLock(FileSystem& fs, const QString& lockPath);
 // The path's folder ("/a/b.pdf" → "/a").
 QString parentFolder(const QString& path);
 
+// A regular file at `path` with the recorded size and SHA-256: the moved receipt, whole.
+bool holdsRecordedFile(const QString& path, const MoveRecord& record, const FileSystem& fs);
+
 }  // namespace quillory::filing

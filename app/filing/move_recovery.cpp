@@ -9,22 +9,17 @@ namespace quillory::filing {
 
 namespace {
 
-bool holdsTheFile(const QString& path, const MoveRecord& record, const FileSystem& fs) {
-    return fs.entryKind(path) == EntryKind::File && fs.fileSize(path) == record.size &&
-           fs.contentHash(path) == record.sha256;
-}
-
 RecoveredMove recoverOne(const MoveRecord& record, FileSystem& fs) {
     RecoveredMove result{RecoveredMove::Outcome::Finished, record.kind, record.source,
                          record.target};
     const bool temporaryLeft = fs.entryKind(record.temporary) != EntryKind::None;
-    if (holdsTheFile(record.target, record, fs)) {
+    if (holdsRecordedFile(record.target, record, fs)) {
         // The file reached its final name: what is left of the move goes.
         if (temporaryLeft) {
             fs.removeFile(record.temporary);
             fs.syncFolder(parentFolder(record.temporary));
         }
-        if (holdsTheFile(record.source, record, fs)) {
+        if (holdsRecordedFile(record.source, record, fs)) {
             fs.removeFile(record.source);
             fs.syncFolder(parentFolder(record.source));
         }
@@ -32,7 +27,7 @@ RecoveredMove recoverOne(const MoveRecord& record, FileSystem& fs) {
         removeEmptyFolders(record.madeFolders, fs);
         return result;
     }
-    if (holdsTheFile(record.source, record, fs)) {
+    if (holdsRecordedFile(record.source, record, fs)) {
         if (temporaryLeft) {
             fs.removeFile(record.temporary);
             fs.syncFolder(parentFolder(record.temporary));
@@ -41,7 +36,7 @@ RecoveredMove recoverOne(const MoveRecord& record, FileSystem& fs) {
         result.outcome = RecoveredMove::Outcome::RolledBack;
         return result;
     }
-    if (temporaryLeft && holdsTheFile(record.temporary, record, fs)) {
+    if (temporaryLeft && holdsRecordedFile(record.temporary, record, fs)) {
         // The only complete copy is the temporary one: it takes the final name (or the next free
         // number), never replacing anything.
         QString target = record.target;
