@@ -2,7 +2,8 @@
 # Start-up: the time from starting the app to the first map of its main window, against a bare
 # Qt Widgets program that shows a 1400 × 900 main window. Both start alternately under one
 # Xvfb, RUNS times each after one start of each that is not counted; prints both medians and
-# the ratio app / bare. Target: ratio ≤ 1.2.
+# the ratio app / bare, for the wall time and for the CPU time used by the time of the map
+# (the second holds on a busy machine). Target: ratio ≤ 1.2.
 # usage: bench/startup.sh BUILD_DIR [RUNS]   (RUNS defaults to 9)
 # BUILD_DIR must hold the built targets quillory, quillory-bench-bare-window and
 # quillory-bench-startup. The app runs with empty configuration and data folders of its own.

@@ -3,7 +3,9 @@
 // window, not a tool window). The programs start alternately, so a load elsewhere on the
 // machine weighs on both alike; each is ended once its window is mapped.
 // usage: quillory-bench-startup RUNS PROGRAM_A PROGRAM_B   (DISPLAY names the X server)
-// Prints each program's median in ms and the ratio B / A.
+// Prints each program's median in ms and the ratio B / A, for the wall time and for the CPU
+// time the program's threads had used by then (read from /proc: a load elsewhere on the machine
+// stretches the wall time but hardly the CPU time, so the second ratio holds on a busy machine).
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,8 +87,30 @@ void drainEvents(xcb_connection_t* connection) {
     }
 }
 
-// Starts `program`, waits for its main window and ends it. Returns the time to the map in ms.
-std::optional<double> timeStart(xcb_connection_t* connection, const std::string& program) {
+// The CPU time in ms that the live threads of `pid` have run (each thread's schedstat starts
+// with its time on a CPU in ns).
+double cpuTimeMs(pid_t pid) {
+    namespace fs = std::filesystem;
+    double total = 0;
+    std::error_code error;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long nanoseconds = 0;
+        if (stat >> nanoseconds) {
+            total += static_cast<double>(nanoseconds) / 1e6;
+        }
+    }
+    return total;
+}
+
+struct StartTimes {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// Starts `program`, waits for its main window and ends it. Returns the times to the map.
+std::optional<StartTimes> timeStart(xcb_connection_t* connection, const std::string& program) {
     drainEvents(connection);
     std::vector<char*> arguments{const_cast<char*>(program.c_str()), nullptr};
     pid_t child = 0;
@@ -95,6 +121,7 @@ std::optional<double> timeStart(xcb_connection_t* connection, const std::string&
     }
     const bool mapped = waitForMainWindow(connection, started + mapTimeout);
     const Clock::time_point shown = Clock::now();
+    const double cpu = cpuTimeMs(child);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -102,7 +129,7 @@ std::optional<double> timeStart(xcb_connection_t* connection, const std::string&
         std::fprintf(stderr, "%s showed no main window\n", program.c_str());
         return std::nullopt;
     }
-    return std::chrono::duration<double, std::milli>(shown - started).count();
+    return StartTimes{std::chrono::duration<double, std::milli>(shown - started).count(), cpu};
 }
 
 double median(std::vector<double> values) {
@@ -134,18 +161,20 @@ int main(int argc, char** argv) {
 
     // One start of each first, not counted: it fills the file cache and the app's data folder.
     std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> cpuTimes(programs.size());
     bool failed = false;
     for (int run = -1; run < runs && !failed; ++run) {
         // Alternate which one goes first, so neither always follows the other.
         for (std::size_t turn = 0; turn < programs.size(); ++turn) {
             const std::size_t index = (turn + static_cast<std::size_t>(run + 1)) % programs.size();
-            const std::optional<double> elapsed = timeStart(connection, programs[index]);
+            const std::optional<StartTimes> elapsed = timeStart(connection, programs[index]);
             if (!elapsed) {
                 failed = true;
                 break;
             }
             if (run >= 0) {
-                times[index].push_back(*elapsed);
+                times[index].push_back(elapsed->wallMs);
+                cpuTimes[index].push_back(elapsed->cpuMs);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -156,8 +185,13 @@ int main(int argc, char** argv) {
     }
     const double first = median(times[0]);
     const double second = median(times[1]);
-    std::printf("%s: median %.0f ms over %d starts\n", programs[0].c_str(), first, runs);
-    std::printf("%s: median %.0f ms over %d starts\n", programs[1].c_str(), second, runs);
+    const double firstCpu = median(cpuTimes[0]);
+    const double secondCpu = median(cpuTimes[1]);
+    std::printf("%s: median %.0f ms (CPU %.0f ms) over %d starts\n", programs[0].c_str(), first,
+                firstCpu, runs);
+    std::printf("%s: median %.0f ms (CPU %.0f ms) over %d starts\n", programs[1].c_str(), second,
+                secondCpu, runs);
     std::printf("ratio: %.2f\n", second / first);
+    std::printf("CPU ratio: %.2f\n", secondCpu / firstCpu);
     return 0;
 }
