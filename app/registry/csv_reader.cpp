@@ -5,14 +5,25 @@ namespace quillory::registry {
 CsvReader::CsvReader(ByteSource& source) : source_(source), buffer_(1 << 20) {}
 
 bool CsvReader::refill() {
-    const qint64 got = source_.read(buffer_.data(), qint64(buffer_.size()));
     pos_ = 0;
-    end_ = got > 0 ? std::size_t(got) : 0;
-    bytesRead_ += got > 0 ? got : 0;
+    end_ = 0;
+    // The first bytes are gathered until a byte order mark can be told, however the source
+    // splits them.
+    do {
+        const qint64 got = source_.read(buffer_.data() + end_, qint64(buffer_.size() - end_));
+        if (got <= 0) {
+            break;
+        }
+        end_ += std::size_t(got);
+        bytesRead_ += got;
+    } while (!started_ && end_ < 3);
     if (!started_) {
         started_ = true;
         if (end_ >= 3 && buffer_[0] == '\xEF' && buffer_[1] == '\xBB' && buffer_[2] == '\xBF') {
             pos_ = 3;
+            if (pos_ == end_) {
+                return refill();  // the mark filled the whole first read
+            }
         }
     }
     return pos_ < end_;
