@@ -65,6 +65,7 @@ void RegistryDatabase::open() {
 }
 
 void RegistryDatabase::close() {
+    find_.reset();
     if (!connection_.isEmpty()) {
         closeRegistryConnection(connection_);
         connection_.clear();
@@ -103,17 +104,25 @@ std::optional<Issuer> RegistryDatabase::find(const QString& number) {
         return std::nullopt;
     }
     reopenIfReplaced();
-    QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT name, kind, registered, cancelled, expired, deleted"
-                       " FROM issuers WHERE number = ?"));
-    query.addBindValue(numberKey(number));
+    if (!find_) {
+        find_ = std::make_unique<QSqlQuery>(QSqlDatabase::database(connection_, false));
+        find_->setForwardOnly(true);
+        if (!find_->prepare(
+                QStringLiteral("SELECT name, kind, registered, cancelled, expired, deleted"
+                               " FROM issuers WHERE number = ?"))) {
+            const QString text = find_->lastError().text();
+            find_.reset();
+            throw platform::Error(QStringLiteral("公表データを読めません: ") + text);
+        }
+    }
+    QSqlQuery& query = *find_;
+    query.bindValue(0, numberKey(number));
     if (!query.exec()) {
         throw platform::Error(QStringLiteral("公表データを読めません: ") +
                               query.lastError().text());
     }
     if (!query.next()) {
+        query.finish();
         return std::nullopt;
     }
     Issuer issuer;
@@ -124,6 +133,7 @@ std::optional<Issuer> RegistryDatabase::find(const QString& number) {
     issuer.cancelled = dateFromValue(query.value(3));
     issuer.expired = dateFromValue(query.value(4));
     issuer.deleted = query.value(5).toBool();
+    query.finish();
     return issuer;
 }
 

@@ -9,8 +9,11 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QSqlQuery;
 
 namespace quillory::platform {
 class StandardFolders;
@@ -60,6 +63,8 @@ private:
     QString file_;
     QString connection_;
     quint64 fileId_ = 0;
+    // Prepared once per connection: most of a lookup's time is otherwise preparing it.
+    std::unique_ptr<QSqlQuery> find_;
 };
 
 }  // namespace quillory::registry
