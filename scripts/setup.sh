@@ -9,6 +9,8 @@ packages=(
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
   qcoro-qt6-dev nlohmann-json3-dev libgl-dev libqt6sql6-sqlite libssl-dev libxcb1-dev
+  # the published registry of invoice issuers comes as zips
+  libarchive-dev
   # OCR of scanned PDFs: Tesseract's C++ API and its Japanese and English data
   libtesseract-dev tesseract-ocr-jpn tesseract-ocr-eng
   # tests and benchmarks

@@ -136,7 +136,8 @@ const char* stateName(reading::ReadState state) {
 
 }  // namespace
 
-bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptReading& reading) {
+bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptReading& reading,
+                 const std::optional<std::vector<RegistrationLine>>& registrations) {
     const bool read = reading.state == reading::ReadState::Read;
     const bool failed = reading.state == reading::ReadState::Failed ||
                         reading.state == reading::ReadState::Rejected;
@@ -175,6 +176,24 @@ bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptRead
                                                         : ",\"source\":\"text\"");
     json.raw(",\"amountChoices\":");
     json.list(read ? reading.amountChoices : QStringList());
+    if (registrations) {
+        json.raw(",\"registrations\":[");
+        for (std::size_t i = 0; i < registrations->size(); ++i) {
+            const RegistrationLine& line = (*registrations)[i];
+            json.raw(i == 0 ? "{\"number\":" : ",{\"number\":");
+            json.string(line.number);
+            json.raw(",\"status\":");
+            json.string(line.status);
+            json.raw(",\"name\":");
+            if (line.name) {
+                json.string(*line.name);
+            } else {
+                json.raw("null");
+            }
+            json.raw("}");
+        }
+        json.raw("]");
+    }
     if (failed) {
         json.raw(",\"error\":");
         json.string(reading.shownText);

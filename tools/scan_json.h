@@ -4,6 +4,8 @@
 #include "reading/receipt_reading.h"
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace quillory::scan {
 
@@ -15,6 +17,14 @@ namespace quillory::scan {
 // Characters outside ASCII are written as UTF-8, unpaired UTF-16 surrogates as U+FFFD, so the
 // output is always valid. Streams through a small buffer: a large text is never copied whole.
 // False when writing failed.
-bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptReading& reading);
+// With `registrations`, the record also carries "registrations": a list of {"number","status",
+// "name"}, name null when the number is not in the registry.
+struct RegistrationLine {
+    QString number;
+    QString status;
+    std::optional<QString> name;
+};
+bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptReading& reading,
+                 const std::optional<std::vector<RegistrationLine>>& registrations = std::nullopt);
 
 }  // namespace quillory::scan

@@ -1,9 +1,11 @@
-// quillory-scan [--text] [--password-file FILE] [--learned FILE] [--no-ocr] [--jobs N] FILE...:
+// quillory-scan [--text] [--password-file FILE] [--learned FILE] [--no-ocr] [--jobs N]
+// [--registry DB] FILE...:
 // reads each file as the app's intake does and prints one JSON record per file and line, in
 // argument order.
 #include "scan_input.h"
 #include "scan_json.h"
 #include "scan_ocr.h"
+#include "scan_registrations.h"
 
 #include "platform/errors.h"
 
@@ -25,7 +27,9 @@ constexpr char kUsage[] =
     "  --learned FILE        registration numbers and the vendors they were filed under, a\n"
     "                        JSON object {\"T8110001016860\": \"vendor\", ...}\n"
     "  --no-ocr              leaves PDFs without text unrecognised (no OCR)\n"
-    "  --jobs N              recognises up to N pages at once, across files (default 1)\n";
+    "  --jobs N              recognises up to N pages at once, across files (default 1)\n"
+    "  --registry DB         adds \"registrations\": each registration number found, with its\n"
+    "                        status in the invoice issuers' registry DB on the proposed date\n";
 
 int badUsage(const QString& message) {
     std::fprintf(stderr, "quillory-scan: %s\n%s", message.toLocal8Bit().constData(), kUsage);
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
     bool optionsEnded = false;
     std::optional<QString> passwordFile;
     std::optional<QString> learnedFile;
+    std::optional<QString> registryFile;
     QStringList files;
     const QStringList arguments = app.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -70,6 +75,11 @@ int main(int argc, char** argv) {
                 return badUsage(QStringLiteral("--learned needs a file"));
             }
             learnedFile = arguments[++i];
+        } else if (argument == QStringLiteral("--registry")) {
+            if (i + 1 == arguments.size()) {
+                return badUsage(QStringLiteral("--registry needs a file"));
+            }
+            registryFile = arguments[++i];
         } else if (argument == QStringLiteral("--no-ocr")) {
             ocr = false;
         } else if (argument == QStringLiteral("--jobs")) {
@@ -110,14 +120,35 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::unique_ptr<quillory::registry::RegistryDatabase> registry;
+    if (registryFile) {
+        try {
+            registry = std::make_unique<quillory::registry::RegistryDatabase>(*registryFile);
+        } catch (const std::exception& error) {
+            return badUsage(QStringLiteral("cannot read the registry: ") +
+                            quillory::platform::errorText(error));
+        }
+    }
+
     // The PDF engine starts with the first live document and stops with the last; one kept
     // for the run spares a restart per file.
     const QPdfDocument engineKeeper;
     // PDFs without text are recognised on workers while the next files are read here.
     quillory::scan::RecordQueue records(
         jobs, ocr && !textMode, options,
-        [](const QString& file, const quillory::reading::ReceiptReading& reading) {
-            return quillory::scan::writeRecord(stdout, file, reading);
+        [&registry](const QString& file, const quillory::reading::ReceiptReading& reading) {
+            if (!registry) {
+                return quillory::scan::writeRecord(stdout, file, reading);
+            }
+            try {
+                return quillory::scan::writeRecord(
+                    stdout, file, reading,
+                    quillory::scan::registrationLines(*registry, reading, QDate::currentDate()));
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "quillory-scan: %s\n",
+                             quillory::platform::errorText(error).toLocal8Bit().constData());
+                return false;
+            }
         });
     bool written = true;
     for (const QString& file : files) {

@@ -4,8 +4,10 @@
 #include "receipt/index_upkeep.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
+#include "registry/registry_database.h"
 #include "search/search_screen.h"
 #include "settings/learned_vendors_section.h"
+#include "settings/registry_section.h"
 #include "settings/settings_screen.h"
 #include "settings/switches_section.h"
 #include "ui/app_palette.h"
@@ -27,7 +29,9 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
       platform_(platform),
       fileSystem_(std::move(fileSystem)),
       archive_(std::make_shared<archive::ArchiveIndex>(platform.standardFolders->dataHome() +
-                                                       QStringLiteral("/quillory"))) {
+                                                       QStringLiteral("/quillory"))),
+      registryImport_(new settings::RegistryImportState(
+          *platform.fileDialogs, registry::registryFilePath(*platform.standardFolders), this)) {
     setWindowTitle(QString::fromLatin1(kTitle));
     setPalette(ui::applicationPalette());
     setAutoFillBackground(true);
@@ -84,6 +88,8 @@ void QuilloryApp::openSettings() {
                      new SwitchesSection(*platform_.preferences, platform::appSwitches()));
     page->addSection(QStringLiteral("🧾 登録番号から覚えた取引先"),
                      new LearnedVendorsSection(*platform_.preferences));
+    page->addSection(QStringLiteral("適格請求書発行事業者の公表データ"),
+                     new settings::RegistrySection(*registryImport_));
     showPage(page);
     QPointer<QWidget> guard(page);
     connect(page, &vendors::SettingsScreen::closeRequested, this, [this, guard] {

@@ -17,6 +17,10 @@ class ArchiveIndex;
 }
 class QStackedWidget;
 
+namespace quillory::settings {
+class RegistryImportState;
+}
+
 namespace quillory::ui {
 class MessageBarHost;
 }
@@ -60,6 +64,8 @@ private:
     platform::Platform& platform_;
     std::shared_ptr<filing::FileSystem> fileSystem_;
     std::shared_ptr<archive::ArchiveIndex> archive_;
+    // Kept while the app runs, so that an import goes on with the settings page closed.
+    settings::RegistryImportState* registryImport_;
     QStackedWidget* pages_;
     ReceiptScreen* home_;
     ui::MessageBarHost* messageBar_;
