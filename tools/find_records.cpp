@@ -28,6 +28,19 @@ std::string entryRecord(const QString& path, const archive::IndexEntry& entry) {
     record["memo"] = utf8(entry.memo);
     record["sha256"] = entry.sha256.isEmpty() ? Json(nullptr) : Json(utf8(entry.sha256));
     record["ruleName"] = entry.ruleName;
+    record["registrationNumber"] = utf8(entry.registrationNumber);
+    Json taxes = Json::array();
+    for (const reading::RateTax& rate : entry.taxes) {
+        Json item;
+        item["rate"] = rate.rate;
+        item["base"] = rate.base ? Json(*rate.base) : Json(nullptr);
+        item["tax"] = rate.tax ? Json(*rate.tax) : Json(nullptr);
+        if (rate.included) {
+            item["included"] = true;
+        }
+        taxes.push_back(std::move(item));
+    }
+    record["taxes"] = std::move(taxes);
     return dump(record);
 }
 

@@ -120,6 +120,24 @@ private:
     bool ok_ = true;
 };
 
+void writeOptional(JsonWriter& json, const std::optional<qint64>& value) {
+    json.raw(value ? std::to_string(*value).c_str() : "null");
+}
+
+// Each rate as {"rate","base","tax"}, a figure not printed as null; "included":true when the
+// base includes the tax.
+void writeTaxes(JsonWriter& json, const QList<reading::RateTax>& rates) {
+    for (qsizetype i = 0; i < rates.size(); ++i) {
+        json.raw(i == 0 ? "{\"rate\":" : ",{\"rate\":");
+        json.raw(std::to_string(rates[i].rate).c_str());
+        json.raw(",\"base\":");
+        writeOptional(json, rates[i].base);
+        json.raw(",\"tax\":");
+        writeOptional(json, rates[i].tax);
+        json.raw(rates[i].included ? ",\"included\":true}" : "}");
+    }
+}
+
 const char* stateName(reading::ReadState state) {
     switch (state) {
         case reading::ReadState::Read:
@@ -194,6 +212,11 @@ bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptRead
         }
         json.raw("]");
     }
+    json.raw(",\"taxes\":[");
+    if (read) {
+        writeTaxes(json, reading.taxes.rates);
+    }
+    json.raw("]");
     if (failed) {
         json.raw(",\"error\":");
         json.string(reading.shownText);

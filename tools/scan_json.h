@@ -10,7 +10,9 @@
 namespace quillory::scan {
 
 // Writes {"path","state","text","dates","amounts","vendor","proposed","vendors","moreDates",
-// "source","amountChoices","error"} as compact UTF-8 JSON and a line feed to `out`; "proposed"
+// "source","amountChoices","taxes","error"} as compact UTF-8 JSON and a line feed to `out`;
+// "taxes" the tax per rate, a list of {"rate","base","tax"} (null for a figure not printed,
+// "included":true when the base includes the tax); "proposed"
 // is {"date","amount","vendor"}, "vendors" a list of {"name","from"}; "source" is "text" or
 // "ocr" (the text was recognised from the page images); "amountChoices" the amounts the form
 // offers; "error" only for failed and rejected files.

@@ -158,15 +158,30 @@ QCoro::Task<DuplicateCheck> ArchiveIndex::checkDuplicates(QString saveFolder, QS
                    [source, keys](IndexDatabase& db) { return findDuplicates(db, source, keys); });
 }
 
-QCoro::Task<void> ArchiveIndex::updateFile(QString saveFolder, QString path) {
+QCoro::Task<void> ArchiveIndex::updateFile(QString saveFolder, QString path,
+                                           DocumentValues values) {
     QPointer<ArchiveIndex> self(this);
-    QCoro::Task<bool> update = onIndex(updates_, this, saveFolder, [path](IndexDatabase& db) {
-        return archive::updateFile(db, path);
-    });
+    QCoro::Task<bool> update = onIndex(
+        updates_, this, saveFolder,
+        [path, values](IndexDatabase& db) { return archive::updateFile(db, path, values); });
     co_await std::move(update);
     if (self) {
         Q_EMIT fileUpdated(saveFolder);
     }
+}
+
+QCoro::Task<void> ArchiveIndex::exportTransactionDetails(QString path,
+                                                         std::vector<IndexEntry> entries,
+                                                         RegistrationStatusOf statusOf) {
+    const QFuture<JobResult<bool>> job = QtConcurrent::run(
+        &workers_, [path, entries = std::move(entries), statusOf = std::move(statusOf)] {
+            return guarded([&] {
+                writeFileAtomically(path, transactionDetailsCsv(entries, statusOf));
+                return true;
+            });
+        });
+    QCoro::Task<bool> written = awaited(job);
+    co_await std::move(written);
 }
 
 QCoro::Task<void> ArchiveIndex::exportIndexBook(QString path, std::vector<IndexEntry> entries) {

@@ -8,6 +8,7 @@
 #include "archive/index_entry.h"
 #include "archive/index_sync.h"
 #include "archive/search_conditions.h"
+#include "archive/transaction_details.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -52,12 +53,16 @@ public:
     // What is already filed like `source` with `keys` (see findDuplicates).
     QCoro::Task<DuplicateCheck> checkDuplicates(QString saveFolder, QString source,
                                                 ReceiptKeys keys);
-    // After a filing or an undo: takes the file at `path` as it now is on disk. Updates run one
-    // at a time in the order they were asked for, so an undo's update never lands before the
-    // filing's.
-    QCoro::Task<void> updateFile(QString saveFolder, QString path);
+    // After a filing or an undo: takes the file at `path` as it now is on disk, with what the
+    // filing read from the document (none: what is stored stays). Updates run one at a time in
+    // the order they were asked for, so an undo's update never lands before the filing's.
+    QCoro::Task<void> updateFile(QString saveFolder, QString path, DocumentValues values = {});
     // Writes the index book of `entries` to `path`, atomically.
     QCoro::Task<void> exportIndexBook(QString path, std::vector<IndexEntry> entries);
+    // Writes the transaction details of `entries` to `path`, atomically. `statusOf` says what a
+    // registration number's status is (called on a worker thread); none: its check digit.
+    QCoro::Task<void> exportTransactionDetails(QString path, std::vector<IndexEntry> entries,
+                                               RegistrationStatusOf statusOf = {});
 
 Q_SIGNALS:
     // Files hashed so far by the running pass, of `total`.

@@ -18,7 +18,8 @@ namespace quillory::archive {
 namespace {
 
 const QString kColumns = QStringLiteral(
-    "path, year, month, rule_name, date, amount, vendor, memo, size, modified, sha256");
+    "path, year, month, rule_name, date, amount, vendor, memo, size, modified, sha256,"
+    " registration_number, taxes");
 
 QString nextConnectionName() {
     static std::atomic<quint64> counter{0};
@@ -118,6 +119,8 @@ std::vector<IndexEntry> IndexDatabase::entries(QSqlQuery& query) const {
         entry.size = query.value(8).toLongLong();
         entry.modified = query.value(9).toLongLong();
         entry.sha256 = query.value(10).toString();
+        entry.registrationNumber = query.value(11).toString();
+        entry.taxes = taxesFromText(query.value(12).toString());
         found.push_back(std::move(entry));
     }
     return found;
@@ -251,10 +254,23 @@ void IndexDatabase::apply(const std::vector<IndexEntry>& entries, const QStringL
             remove.bindValue(0, path);
             run(remove);
         }
+        // An entry that carries no document values (a listing, a rehash) keeps those stored.
         QSqlQuery write = prepared(QStringLiteral(
-            "INSERT OR REPLACE INTO files (path, year, month, rule_name, date, first_day,"
-            " last_day, amount, vendor, memo, vendor_key, memo_key, size, modified, sha256)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "INSERT INTO files (path, year, month, rule_name, date, first_day,"
+            " last_day, amount, vendor, memo, vendor_key, memo_key, size, modified, sha256,"
+            " registration_number, taxes)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+            " ON CONFLICT (path) DO UPDATE SET year = excluded.year, month = excluded.month,"
+            " rule_name = excluded.rule_name, date = excluded.date,"
+            " first_day = excluded.first_day, last_day = excluded.last_day,"
+            " amount = excluded.amount, vendor = excluded.vendor, memo = excluded.memo,"
+            " vendor_key = excluded.vendor_key, memo_key = excluded.memo_key,"
+            " size = excluded.size, modified = excluded.modified, sha256 = excluded.sha256,"
+            " registration_number = CASE WHEN excluded.registration_number = '' AND"
+            "  excluded.taxes = '' THEN files.registration_number"
+            "  ELSE excluded.registration_number END,"
+            " taxes = CASE WHEN excluded.registration_number = '' AND excluded.taxes = ''"
+            "  THEN files.taxes ELSE excluded.taxes END"));
         for (const IndexEntry& entry : entries) {
             write.bindValue(0, entry.path);
             write.bindValue(1, text(entry.year));
@@ -272,6 +288,8 @@ void IndexDatabase::apply(const std::vector<IndexEntry>& entries, const QStringL
             write.bindValue(13, entry.modified);
             write.bindValue(14, entry.sha256.isEmpty() ? QVariant(QMetaType::fromType<QString>())
                                                        : QVariant(entry.sha256));
+            write.bindValue(15, text(entry.registrationNumber));
+            write.bindValue(16, text(taxesText(entry.taxes)));
             run(write);
         }
     } catch (...) {

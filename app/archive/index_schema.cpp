@@ -21,8 +21,10 @@ namespace {
 
 // "QIDX": marks the file as this app's index.
 constexpr qint64 kApplicationId = 0x51494458;
-// Raised whenever the tables change: an index of another layout is rebuilt, not migrated.
-constexpr qint64 kSchemaVersion = 1;
+// Raised whenever the tables change. An index of an older layout that a step below reaches is
+// upgraded in place; any other layout is rebuilt.
+constexpr qint64 kSchemaVersion = 2;
+constexpr qint64 kOldestUpgradable = 1;
 
 // SQLite's result codes for a file that is damaged or not a database.
 const QString kCorrupt = QStringLiteral("11");
@@ -40,12 +42,21 @@ const char* const kCreate[] = {
     " vendor TEXT NOT NULL, memo TEXT NOT NULL,"
     " vendor_key TEXT NOT NULL, memo_key TEXT NOT NULL,"
     " size INTEGER NOT NULL, modified INTEGER NOT NULL,"
-    " sha256 TEXT)",
+    " sha256 TEXT,"
+    " registration_number TEXT NOT NULL DEFAULT '',"
+    " taxes TEXT NOT NULL DEFAULT '')",
     "CREATE INDEX files_first_day ON files (first_day)",
     "CREATE INDEX files_amount ON files (amount)",
     "CREATE INDEX files_size ON files (size)",
     "CREATE INDEX files_sha256 ON files (sha256)",
     "CREATE INDEX files_keys ON files (date, amount, vendor)",
+};
+
+// The steps from each older layout to the next: step n takes version n to n + 1.
+const char* const kUpgradeFrom1[] = {
+    // What the filing read from the document: the issuer's number and the tax per rate.
+    "ALTER TABLE files ADD COLUMN registration_number TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE files ADD COLUMN taxes TEXT NOT NULL DEFAULT ''",
 };
 
 // Files checked in full by this process, so each is checked once per run.
@@ -131,6 +142,24 @@ void execOrThrow(QSqlQuery& query, const QString& sql) {
     }
 }
 
+// This app's index in a layout that the upgrade steps reach.
+bool isUpgradable(QSqlDatabase& db) {
+    const qint64 version =
+        scalar(db, QStringLiteral("PRAGMA user_version")).value_or(0).toLongLong();
+    return scalar(db, QStringLiteral("PRAGMA application_id")).value_or(0).toLongLong() ==
+               kApplicationId &&
+           version >= kOldestUpgradable && version < kSchemaVersion;
+}
+
+// Brings an older layout to the current one in the transaction that is open; the rows stay.
+void upgradeSchema(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    for (const char* statement : kUpgradeFrom1) {
+        execOrThrow(query, QString::fromLatin1(statement));
+    }
+    execOrThrow(query, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+}
+
 // Makes the tables in the transaction that is open.
 void createSchema(QSqlDatabase& db, const QString& saveFolder) {
     QSqlQuery query(db);
@@ -183,6 +212,11 @@ Settled settle(QSqlDatabase& db, const QString& file, const QString& saveFolder,
         if (isBlank(db)) {
             createSchema(db, saveFolder);
             settled = Settled::Made;
+        } else if (isUpgradable(db)) {
+            // Checked after the step; the rollback undoes it for an index that is not usable.
+            upgradeSchema(db);
+            problem = problemOf(db, file, saveFolder);
+            settled = problem.isEmpty() ? Settled::Made : Settled::Unusable;
         } else {
             problem = problemOf(db, file, saveFolder);
             if (!problem.isEmpty()) {

@@ -8,11 +8,12 @@
 namespace quillory::archive {
 
 // Adds the Qt SQL connection `connection` on `file` for the calling thread and makes it ready:
-// a file that is not this app's index of `saveFolder` in the current layout (not SQLite at
-// all, another program's database, an older layout, another folder, a failed integrity check)
-// is moved aside to "{file}.damaged-{time}" and a new, empty index is made in its place.
-// Throws platform::Error when the file can be neither used nor made; the connection is then
-// removed again. True when a file was moved aside and the index made anew.
+// this app's index in an older layout is upgraded in place, keeping its rows; a file that is
+// not this app's index of `saveFolder` (not SQLite at all, another program's database, a layout
+// no upgrade reaches, another folder, a failed integrity check) is moved aside to
+// "{file}.damaged-{time}" and a new, empty index is made in its place. Throws platform::Error when
+// the file can be neither used nor made; the connection is then removed again. True when a file was
+// moved aside and the index made anew.
 bool openIndexConnection(const QString& connection, const QString& file, const QString& saveFolder);
 
 // Closes and removes `connection`.

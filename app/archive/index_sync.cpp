@@ -134,7 +134,7 @@ QString pathInSaveFolder(const IndexDatabase& db, const QString& absolutePath) {
     return months.join(u'/') + u'/' + info.fileName();
 }
 
-bool updateFile(IndexDatabase& db, const QString& absolutePath) {
+bool updateFile(IndexDatabase& db, const QString& absolutePath, const DocumentValues& values) {
     const QString path = pathInSaveFolder(db, absolutePath);
     if (path.isEmpty() || !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
         return false;
@@ -148,6 +148,8 @@ bool updateFile(IndexDatabase& db, const QString& absolutePath) {
     const FileOnDisk file{path, stamp->size, stamp->modified};
     IndexEntry entry = entryFor(path, file.size, file.modified);
     entry.sha256 = hashIfUnchanged(db.saveFolder(), file, nullptr).value_or(QString());
+    entry.registrationNumber = values.registrationNumber;
+    entry.taxes = values.taxes;
     // Moved away while it was read (an undo right after the filing): gone, not unhashed.
     if (entry.sha256.isEmpty() && !fileStamp(onDisk)) {
         db.apply({}, {path});

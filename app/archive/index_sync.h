@@ -58,7 +58,8 @@ QString pathInSaveFolder(const IndexDatabase& db, const QString& absolutePath);
 
 // After a filing or an undo: the index takes the file at `absolutePath` as it now is: listed
 // and hashed when it is there, gone when it is not. Files outside the month folders are left
-// alone (false).
-bool updateFile(IndexDatabase& db, const QString& absolutePath);
+// alone (false). `values` are what the filing read from the document; without any, those
+// already stored for the file stay.
+bool updateFile(IndexDatabase& db, const QString& absolutePath, const DocumentValues& values = {});
 
 }  // namespace quillory::archive

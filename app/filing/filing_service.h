@@ -8,6 +8,7 @@
 #include "filing/move_recovery.h"
 #include "platform/errors.h"
 #include "platform/platform.h"
+#include "reading/tax_rates.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -29,6 +30,10 @@ struct ReceiptToFile {
     QString source;    // the PDF as it lies now
     QString fileName;  // the name the file name rule built
     QString date;      // as typed: its first six characters give the year and month folders
+    // What the document said that the name can't hold: the issuer's registration number ("T"
+    // and 13 digits, "" when none) and the tax per rate. Not used to move the file.
+    QString registrationNumber = {};
+    QList<reading::RateTax> taxes = {};
 };
 
 // Where a filed receipt went, and what its filing changed, so that it can be undone.

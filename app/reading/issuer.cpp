@@ -94,23 +94,12 @@ bool isContactLine(QStringView line) {
 
 }  // namespace
 
-QStringList issuerNames(const QString& receiptText) {
+QList<QStringList> issuerNamesByLine(const QString& receiptText) {
     const QString text = withoutLoneSurrogates(receiptText);
-    // Each name with its line; a block of contact details under a name makes it the
-    // letterhead's, listed before the others.
-    QStringList names;
-    QList<qsizetype> nameLines;
     const QList<QStringView> lines = QStringView(text).split(u'\n');
-    qsizetype lineIndex = -1;
-    const auto add = [&](QStringView line, qsizetype from, qsizetype to) {
-        const QString name = trimWhiteSpace(line.sliced(from, to - from).toString());
-        if (!names.contains(name)) {
-            names.append(name);
-            nameLines.append(lineIndex);
-        }
-    };
-    for (const QStringView line : lines) {
-        ++lineIndex;
+    QList<QStringList> byLine(lines.size());
+    for (qsizetype lineIndex = 0; lineIndex < lines.size(); ++lineIndex) {
+        const QStringView line = lines[lineIndex];
         qsizetype next = lineIndex + 1;
         while (next < lines.size() && lines[next].trimmed().isEmpty()) {
             ++next;
@@ -118,6 +107,7 @@ QStringList issuerNames(const QString& receiptText) {
         if (isAddressedLine(line) || (next < lines.size() && isAddresseeMark(lines[next]))) {
             continue;
         }
+        QStringList& names = byLine[lineIndex];
         QRegularExpressionMatchIterator forms = companyForms().globalMatch(line);
         while (forms.hasNext()) {
             const QRegularExpressionMatch form = forms.next();
@@ -146,8 +136,28 @@ QStringList issuerNames(const QString& receiptText) {
             } else {
                 continue;
             }
-            if (!isBank(name)) {
-                add(line, from, to);
+            const QString whole = trimWhiteSpace(line.sliced(from, to - from).toString());
+            if (!isBank(name) && !names.contains(whole)) {
+                names.append(whole);
+            }
+        }
+    }
+    return byLine;
+}
+
+QStringList issuerNames(const QString& receiptText) {
+    const QString text = withoutLoneSurrogates(receiptText);
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    // Each name with its line; a block of contact details under a name makes it the
+    // letterhead's, listed before the others.
+    QStringList names;
+    QList<qsizetype> nameLines;
+    const QList<QStringList> byLine = issuerNamesByLine(text);
+    for (qsizetype lineIndex = 0; lineIndex < byLine.size(); ++lineIndex) {
+        for (const QString& name : byLine[lineIndex]) {
+            if (!names.contains(name)) {
+                names.append(name);
+                nameLines.append(lineIndex);
             }
         }
     }

@@ -61,6 +61,9 @@ ReceiptReading analyseNormalised(QString normalised, const ReadingOptions& optio
                                        options.inferVendor ? &options.learned : nullptr);
     reading.proposedVendor = reading.vendors.isEmpty() ? QString() : reading.vendors[0].name;
     reading.registrationNumbers = registrationNumbers(reading.text);
+    bool isAmount = false;
+    const qint64 total = reading.proposedAmount.toLongLong(&isAmount);
+    reading.taxes = readTaxes(reading.text, isAmount ? std::optional<qint64>(total) : std::nullopt);
     reading.state = ReadState::Read;
     reading.shownText = reading.text;
     return reading;

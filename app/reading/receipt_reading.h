@@ -2,6 +2,7 @@
 // Reading one receipt: from a PDF file (or an already extracted text) to the text shown and
 // the proposals. Pure and thread-safe: the app runs it on a worker thread.
 
+#include "reading/tax_rates.h"
 #include "reading/vendor_candidates.h"
 
 #include <QDate>
@@ -48,6 +49,8 @@ struct ReceiptReading {
     QList<VendorCandidate> vendors;
     // The registration numbers in the text, for learning which vendor they belong to.
     QStringList registrationNumbers;
+    // The tax per rate the text prints, checked against the proposed amount.
+    TaxBreakdown taxes;
     // Failed because the document needs a password: none was given or the given one does
     // not open it. shownText is the same for both; the caller decides whether to ask.
     bool passwordRequired = false;

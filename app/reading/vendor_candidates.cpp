@@ -2,6 +2,7 @@
 
 #include "reading/issuer.h"
 #include "reading/latin_issuer.h"
+#include "reading/number_issuer.h"
 #include "reading/registration_number.h"
 #include "reading/vendor.h"
 
@@ -15,6 +16,8 @@ QString sourceName(VendorCandidate::Source source) {
             return QStringLiteral("learned");
         case VendorCandidate::Source::Table:
             return QStringLiteral("table");
+        case VendorCandidate::Source::Number:
+            return QStringLiteral("number");
         case VendorCandidate::Source::Issuer:
             return QStringLiteral("issuer");
     }
@@ -38,6 +41,9 @@ QList<VendorCandidate> vendorCandidates(const QString& text, const QString& tabl
     }
     add(tableVendor, VendorCandidate::Source::Table);
     if (learned != nullptr) {
+        for (const QString& issuer : numberIssuerNames(text)) {
+            add(issuer, VendorCandidate::Source::Number);
+        }
         for (const QString& issuer : issuerNames(text)) {
             add(issuer, VendorCandidate::Source::Issuer);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The vendors a receipt suggests, best first: the vendor the user last filed the receipt's
-// registration number under, the vendor table's match, and the issuers the text names.
+// registration number under, the vendor table's match, the company printed beside the number,
+// and the issuers the text names.
 
 #include <QList>
 #include <QMap>
@@ -14,17 +15,18 @@ namespace quillory::reading {
 using LearnedVendors = QMap<QString, QString>;
 
 struct VendorCandidate {
-    enum class Source { Learned, Table, Issuer };
+    enum class Source { Learned, Table, Number, Issuer };
     QString name;
     Source from = Source::Table;
     friend bool operator==(const VendorCandidate&, const VendorCandidate&) = default;
 };
 
-// "learned", "table" or "issuer".
+// "learned", "table", "number" or "issuer".
 QString sourceName(VendorCandidate::Source source);
 
 // The candidates of `text`, each name once, in this order: learned names of its registration
-// numbers (in the numbers' text order), `tableVendor` when not empty, then the issuers. With
+// numbers (in the numbers' text order), `tableVendor` when not empty, the companies printed
+// beside the registration numbers ("number"), then the other issuers. With
 // `learned` null only the table's vendor is given: guessing from the document is off.
 QList<VendorCandidate> vendorCandidates(const QString& text, const QString& tableVendor,
                                         const LearnedVendors* learned);

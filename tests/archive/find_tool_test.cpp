@@ -1,6 +1,7 @@
 // quillory-find run as the program users run: JSON lines of the matches, the index book, the
 // groups of identical files, and bad usage.
 #include "archive/index_database.h"
+#include "archive/index_sync.h"
 #include "filed_folder.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,15 @@ TEST_F(FindToolTest, conditions_printOneLinePerMatchInDateOrder) {
         archive::indexFilePath(folder.indexFolder() + QStringLiteral("/quillory"), save)));
 }
 
-TEST_F(FindToolTest, records_carryKeysHashAndWhetherTheRuleMadeTheName) {
+TEST_F(FindToolTest, records_carryKeysHashWhetherTheRuleMadeTheNameAndTheDocumentsValues) {
+    // What the filing of one of them read from the document, in the app's index.
+    {
+        archive::IndexDatabase db(folder.indexFolder() + QStringLiteral("/quillory"),
+                                  folder.saveFolder());
+        ASSERT_TRUE(archive::updateFile(
+            db, at(u"2024/03/20240315_コピー用紙_1100_Amazon.pdf"),
+            {QStringLiteral("T8110001016860"), {{10, 1000, 100, false}, {8, 108, 8, true}}}));
+    }
     const FindRun run =
         find({folder.saveFolder(), QStringLiteral("--to"), QStringLiteral("20240319")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -121,6 +130,9 @@ TEST_F(FindToolTest, records_carryKeysHashAndWhetherTheRuleMadeTheName) {
         {"memo", "コピー用紙"},
         {"sha256", hash},
         {"ruleName", true},
+        {"registrationNumber", "T8110001016860"},
+        {"taxes", Json::parse(R"([{"rate":10,"base":1000,"tax":100},)"
+                              R"({"rate":8,"base":108,"tax":8,"included":true}])")},
     };
     EXPECT_EQ(filed, expectedFiled);
     EXPECT_EQ(filed.dump(), expectedFiled.dump());  // the keys in this order
@@ -133,6 +145,8 @@ TEST_F(FindToolTest, records_carryKeysHashAndWhetherTheRuleMadeTheName) {
         {"memo", ""},
         {"sha256", hash},
         {"ruleName", false},
+        {"registrationNumber", ""},
+        {"taxes", Json::array()},
     };
     EXPECT_EQ(scan, expectedScan);
 }

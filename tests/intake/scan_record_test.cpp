@@ -38,6 +38,7 @@ reading::ReceiptReading readText(const QString& text) {
     reading.proposedVendor = QStringLiteral("楽天");
     reading.vendors = {{QStringLiteral("楽天"), reading::VendorCandidate::Source::Table},
                        {QStringLiteral("株式会社\"A\""), reading::VendorCandidate::Source::Issuer}};
+    reading.taxes.rates = {{10, 1100, 100, true}, {8, std::nullopt, 80, false}};
     return reading;
 }
 
@@ -75,7 +76,9 @@ TEST(WriteRecord, texts_areEscapedOnlyWhereJsonNeedsIt) {
                 R"("proposed":{"date":"20240305","amount":"1234","vendor":"楽天"},)"
                 R"("vendors":[{"name":"楽天","from":"table"},)"
                 R"({"name":"株式会社\"A\"","from":"issuer"}],"moreDates":["20240306"],"source":"text",)"
-                R"("amountChoices":["1234"]})"
+                R"("amountChoices":["1234"],)"
+                R"("taxes":[{"rate":10,"base":1100,"tax":100,"included":true},)"
+                R"({"rate":8,"base":null,"tax":80}]})"
                 "\n");
         EXPECT_TRUE(nlohmann::json::accept(bytes.toStdString()));
     }
@@ -95,19 +98,19 @@ TEST(WriteRecord, statesOtherThanRead_carryNoCandidatesAndErrorOnlyWhenFailed) {
         recordBytes(QStringLiteral("n.pdf"), noText),
         R"({"path":"n.pdf","state":"no-text","text":"\n\n","dates":[],"amounts":[],"vendor":"",)"
         R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text",)"
-        R"("amountChoices":[]})"
+        R"("amountChoices":[],"taxes":[]})"
         "\n");
     EXPECT_EQ(
         recordBytes(QStringLiteral("f.pdf"), failed),
         R"({"path":"f.pdf","state":"failed","text":"","dates":[],"amounts":[],"vendor":"",)"
         R"("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],)"
-        R"("source":"text","amountChoices":[],"error":"エラー: PDFを開くにはパスワードが必要です"})"
+        R"("source":"text","amountChoices":[],"taxes":[],"error":"エラー: PDFを開くにはパスワードが必要です"})"
         "\n");
     EXPECT_EQ(
         recordBytes(QStringLiteral("a\"b"), rejected),
         R"j({"path":"a\"b","state":"rejected","text":"","dates":[],"amounts":[],"vendor":"",)j"
         R"j("proposed":{"date":"","amount":"","vendor":""},"vendors":[],"moreDates":[],"source":"text",)j"
-        R"j("amountChoices":[],)j"
+        R"j("amountChoices":[],"taxes":[],)j"
         R"j("error":"エラー: PDFファイルではありません (a\"b)"})j"
         "\n");
 }

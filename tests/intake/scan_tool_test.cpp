@@ -69,12 +69,12 @@ Json withPath(Json record, const QString& path) {
     return record;
 }
 
-const std::vector<std::string> kKeys = {"path",      "state",  "text",         "dates",
-                                        "amounts",   "vendor", "proposed",     "vendors",
-                                        "moreDates", "source", "amountChoices"};
-const std::vector<std::string> kKeysWithError = {"path",      "state",  "text",          "dates",
-                                                 "amounts",   "vendor", "proposed",      "vendors",
-                                                 "moreDates", "source", "amountChoices", "error"};
+const std::vector<std::string> kKeys = {"path",      "state",  "text",          "dates",
+                                        "amounts",   "vendor", "proposed",      "vendors",
+                                        "moreDates", "source", "amountChoices", "taxes"};
+const std::vector<std::string> kKeysWithError = {
+    "path",    "state",     "text",   "dates",         "amounts", "vendor", "proposed",
+    "vendors", "moreDates", "source", "amountChoices", "taxes",   "error"};
 
 class ScanToolTest : public testing::Test {
 protected:
@@ -123,7 +123,7 @@ TEST_F(ScanToolTest, pdfFiles_giveOneRecordEachInArgumentOrderAsTheIntakeReads) 
                                  "\"amounts\":[],\"vendor\":\"\",\"proposed\":{\"date\":\"\","
                                  "\"amount\":\"\",\"vendor\":\"\"},\"vendors\":[],"
                                  "\"moreDates\":[],\"source\":\"text\",\"amountChoices\":[],"
-                                 "\"error\":\"エラー: "
+                                 "\"taxes\":[],\"error\":\"エラー: "
                                  "PDFファイルではありません (") +
                              image + QStringLiteral(")\"}");
     EXPECT_EQ(run.out.split('\n').value(1), rejected.toUtf8());
@@ -260,7 +260,8 @@ TEST_F(ScanToolTest, proposals_andTheLearnedVendorsFromAFile) {
     test::writeFileBytes(invoice, QStringLiteral("請求書\n株式会社テスト商事 御中\n"
                                                  "株式会社オフビートワークス\n"
                                                  "TEL 0256-46-8944\n登録番号 T8-1100-0101-6860\n"
-                                                 "請求日 令和 8年 4月 8日\nご請求金額 ¥110,000\n")
+                                                 "請求日 令和 8年 4月 8日\nご請求金額 ¥110,000\n"
+                                                 "10%対象 ¥100,000 消費税 ¥10,000\n")
                                       .toUtf8());
     const QString learned = path(QStringLiteral("learned.json"));
     test::writeFileBytes(learned, QByteArrayLiteral(R"({"T8110001016860":"オフビート"})"));
@@ -276,7 +277,8 @@ TEST_F(ScanToolTest, proposals_andTheLearnedVendorsFromAFile) {
                                       {"amount", "110000"},
                                       {"vendor", "株式会社オフビートワークス"}}));
     EXPECT_EQ(line["vendors"],
-              Json::parse(R"([{"name":"株式会社オフビートワークス","from":"issuer"}])"));
+              Json::parse(R"([{"name":"株式会社オフビートワークス","from":"number"}])"));
+    EXPECT_EQ(line["taxes"], Json::parse(R"([{"rate":10,"base":100000,"tax":10000}])"));
 
     const ScanRun taught =
         runScan({QStringLiteral("--learned"), learned, QStringLiteral("--text"), invoice});
@@ -285,7 +287,7 @@ TEST_F(ScanToolTest, proposals_andTheLearnedVendorsFromAFile) {
     EXPECT_EQ(line["proposed"]["vendor"], "オフビート");
     EXPECT_EQ(line["vendors"],
               Json::parse(R"([{"name":"オフビート","from":"learned"},)"
-                          R"({"name":"株式会社オフビートワークス","from":"issuer"}])"));
+                          R"({"name":"株式会社オフビートワークス","from":"number"}])"));
 
     // A learned file that is not one is bad usage, before any file is read.
     const QString broken = path(QStringLiteral("broken.json"));

@@ -183,7 +183,7 @@ TEST(VendorCandidates, learnedThenTableThenIssuers_eachOnce_offGivesTheTableAlon
         vendorCandidates(text, QStringLiteral("Amazon"), &learned),
         (QList<VendorCandidate>{{QStringLiteral("オフビート"), Source::Learned},
                                 {QStringLiteral("Amazon"), Source::Table},
-                                {QStringLiteral("株式会社オフビートワークス"), Source::Issuer},
+                                {QStringLiteral("株式会社オフビートワークス"), Source::Number},
                                 {QStringLiteral("株式会社ミドリ商会"), Source::Issuer}}));
     // A learned name that is also an issuer is listed once, where it comes first.
     const LearnedVendors sameName{
