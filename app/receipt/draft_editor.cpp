@@ -30,7 +30,7 @@ void DraftEditor::finishDate() {
     Q_EMIT changed();
 }
 
-void DraftEditor::tapDateField() {
+void DraftEditor::clickDateField() {
     if (!draft_.dateCandidates().isEmpty() || !draft_.date().isEmpty()) {
         return;
     }

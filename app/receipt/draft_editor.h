@@ -1,6 +1,6 @@
 #pragma once
 // The form's edits of the receipt being filled in: a chip or list entry chosen, text typed, the
-// date field left or tapped. Each edit changes the draft and emits changed(). Runs on the UI
+// date field left or clicked. Each edit changes the draft and emits changed(). Runs on the UI
 // thread.
 
 #include "platform/clock.h"
@@ -25,7 +25,7 @@ public:
     // The date field was left: a readable date is written back as "YYYYMMDD".
     void finishDate();
     // A click into the date field: today's date when there are no candidates and it is empty.
-    void tapDateField();
+    void clickDateField();
     void typeAmount(const QString& text, int cursor);
     void typeVendor(const QString& text, int cursor);
     void typeMemo(const QString& text, int cursor);

@@ -308,7 +308,7 @@ bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == date_.field && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const bool wasEmpty = date_.field->text().isEmpty();
-        state_.editor().tapDateField();
+        state_.editor().clickDateField();
         if (wasEmpty && !date_.field->text().isEmpty()) {
             date_.field->selectAll();
         }
