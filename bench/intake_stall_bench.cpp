@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
+#include "receipt/receipt_ui.h"
 #include "services/service_registry.h"
 #include "shell/quillory_app.h"
 #include "stall_probe.h"
@@ -19,6 +20,30 @@
 #include <cstdio>
 
 using quillory::bench::StallProbe;
+
+namespace {
+
+// The window the bare state answers to: it shows nothing, and every question is cancelled.
+class SilentUi : public quillory::screen::ReceiptUi {
+public:
+    void showMessage(quillory::ui::MessageBar) override {}
+    void hideMessage() override {}
+    QCoro::Task<bool> showFirstRunFolderDialog() override { co_return false; }
+    QCoro::Task<bool> askChangeFolder() override { co_return false; }
+    QCoro::Task<std::optional<QString>> pickVendor(QList<QPair<QString, qint64>>) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QString>> askPassword(QString, bool) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<bool> askFileDuplicate(quillory::archive::DuplicateCheck) override {
+        co_return false;
+    }
+    void openSettings() override {}
+    void afterFirstFrame(std::function<void()>) override {}
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -37,6 +62,8 @@ int main(int argc, char** argv) {
         platform,
         quillory::host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
     std::unique_ptr<quillory::screen::QuilloryApp> screen;
+    // The state alone answers to no window: it shows nothing and is asked nothing.
+    SilentUi silentUi;
     std::unique_ptr<quillory::screen::ReceiptScreenState> bare;
     if (withView) {
         // A stored save folder keeps the first-run prompt away.
@@ -48,7 +75,7 @@ int main(int argc, char** argv) {
         screen->show();
     } else {
         bare = std::make_unique<quillory::screen::ReceiptScreenState>(
-            platform, std::make_shared<quillory::filing::PosixFileSystem>());
+            silentUi, platform, std::make_shared<quillory::filing::PosixFileSystem>(), nullptr);
     }
     quillory::screen::ReceiptScreenState& state = withView ? screen->home().state() : *bare;
 
@@ -61,7 +88,7 @@ int main(int argc, char** argv) {
 
     bool reading = false;
     QObject::connect(&state, &quillory::screen::ReceiptScreenState::changed, &loop, [&] {
-        if (reading && !state.isLoading()) {
+        if (reading && !isLoading(state.intake().textPanel())) {
             reading = false;
             loop.quit();
         }
@@ -86,7 +113,7 @@ int main(int argc, char** argv) {
             "%s: %lld ms, %lld characters, %lld date and %lld amount candidates; "
             "longest UI-thread stall %.1f ms (quiet baseline %.1f ms)\n",
             label, static_cast<long long>(readTime),
-            static_cast<long long>(state.extractedText().size()),
+            static_cast<long long>(panelText(state.intake().textPanel()).size()),
             static_cast<long long>(state.draft().dateCandidates().size()),
             static_cast<long long>(state.draft().amountCandidates().size()), stall, baseline);
     }

@@ -216,11 +216,12 @@ int appMode(const QStringList& args, QApplication& app) {
     bool reading = false;
     QStringList progress;
     QObject::connect(&state, &quillory::screen::ReceiptScreenState::changed, &loop, [&] {
-        if (reading && state.isLoading() &&
-            progress.value(progress.size() - 1) != state.extractedText()) {
-            progress << state.extractedText();
+        const quillory::screen::TextPanel& panel = state.intake().textPanel();
+        if (reading && isLoading(panel) &&
+            progress.value(progress.size() - 1) != panelText(panel)) {
+            progress << panelText(panel);
         }
-        if (reading && !state.isLoading()) {
+        if (reading && !isLoading(state.intake().textPanel())) {
             reading = false;
             loop.quit();
         }
@@ -234,8 +235,9 @@ int appMode(const QStringList& args, QApplication& app) {
                 static_cast<long long>(clock.elapsed()),
                 qPrintable(progress.join(QStringLiteral(" | "))));
     std::printf("recognised: %s; date %s, amount %s, vendor %s\n",
-                state.textIsRecognised() ? "yes" : "no", qPrintable(state.draft().date()),
-                qPrintable(state.draft().amount()), qPrintable(state.draft().vendor()));
+                isRecognised(state.intake().textPanel()) ? "yes" : "no",
+                qPrintable(state.draft().date()), qPrintable(state.draft().amount()),
+                qPrintable(state.draft().vendor()));
     std::printf("peak resident memory: before the read %s, after %s\n", qPrintable(before),
                 qPrintable(peakMemory()));
     if (!args.value(1).isEmpty()) {

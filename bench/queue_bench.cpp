@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
 
     QString waitingFor;
     QObject::connect(&state, &quillory::screen::ReceiptScreenState::changed, &state, [&] {
-        if (!waitingFor.isEmpty() && state.currentFilePath() == waitingFor && !state.isLoading() &&
-            !state.draft().amount().isEmpty()) {
+        if (!waitingFor.isEmpty() && state.intake().currentFilePath() == waitingFor &&
+            !isLoading(state.intake().textPanel()) && !state.draft().amount().isEmpty()) {
             waitingFor.clear();
         }
     });
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     };
     waitingFor = paths.first();
-    QCoro::waitFor(state.takeInAll(paths));
+    QCoro::waitFor(state.intake().takeInAll(paths));
     waitForProposals();
 
     std::vector<double> steps;

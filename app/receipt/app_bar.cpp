@@ -78,33 +78,33 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     row->addWidget(settings_);
     connect(preview_, &QToolButton::clicked, this, [this] { state_.togglePreview(); });
     connect(search_, &QToolButton::clicked, this, &AppBar::searchRequested);
-    connect(settings_, &QToolButton::clicked, this, [this] { state_.openSettings(); });
-    connect(skip_, &QToolButton::clicked, this, [this] { state_.skip(); });
+    connect(settings_, &QToolButton::clicked, this, &AppBar::settingsRequested);
+    connect(skip_, &QToolButton::clicked, this, [this] { state_.intake().skip(); });
     connect(queue_, &QToolButton::clicked, this, [this] {
-        queueList_->show(state_.waitingReceipts());
+        queueList_->show(state_.intake().waiting());
         queueList_->popUpBelow(queue_);
     });
     connect(queueList_, &QueueListPopup::removeRequested, this,
-            [this](const QString& path) { state_.removeFromQueue(path); });
+            [this](const QString& path) { state_.intake().removeFromQueue(path); });
     refresh();
 }
 
 void AppBar::refresh() {
-    const qsizetype waiting = state_.waitingReceipts().size();
+    const qsizetype waiting = state_.intake().waiting().size();
     queue_->setText(QStringLiteral("残り %1 件").arg(waiting));
     queue_->setVisible(waiting > 0);
     skip_->setVisible(waiting > 0);
     if (queueList_->isVisible()) {
         if (waiting > 0) {
-            queueList_->show(state_.waitingReceipts());
+            queueList_->show(state_.intake().waiting());
         } else {
             queueList_->hide();
         }
     }
     title_->setText(appBarTitle(state_.appVersion()));
-    currentFile_->setPath(state_.pdfOnScreen());
-    preview_->setVisible(!state_.currentFilePath().isEmpty());
-    const bool shown = state_.preview().isWanted();
+    currentFile_->setPath(state_.intake().pdfOnScreen());
+    preview_->setVisible(!state_.intake().currentFilePath().isEmpty());
+    const bool shown = state_.previewPlacement().isWanted();
     preview_->setIcon(ui::icon(shown ? ui::Icon::PdfDocumentFilled : ui::Icon::PdfDocument,
                                ui::color(ui::Role::OnSurface)));
     preview_->setToolTip(shown ? QStringLiteral("領収書プレビューを隠す")

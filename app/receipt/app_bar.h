@@ -35,6 +35,7 @@ public:
 Q_SIGNALS:
     // The search page was asked for; it opens without the receipt screen's state.
     void searchRequested();
+    void settingsRequested();
 
 private:
     ReceiptScreenState& state_;

@@ -2,27 +2,27 @@
 
 #include "filing/index_folder_access.h"
 #include "platform/log_failures.h"
-#include "receipt_screen_state.h"
+#include "save_folder_setting.h"
 
 #include <QPointer>
 #include <exception>
 
 namespace quillory::screen {
 
-IndexUpkeep::IndexUpkeep(ReceiptScreenState& state, platform::Platform& platform,
+IndexUpkeep::IndexUpkeep(SaveFolderSetting& saveFolder, platform::Platform& platform,
                          std::shared_ptr<filing::FileSystem> fileSystem,
                          std::shared_ptr<archive::ArchiveIndex> archive, QObject* parent)
     : QObject(parent),
-      state_(state),
+      saveFolder_(saveFolder),
       platform_(platform),
       filing_(platform, std::move(fileSystem)),
       archive_(std::move(archive)) {
-    connect(&state_, &ReceiptScreenState::changed, this, &IndexUpkeep::onStateChanged);
-    onStateChanged();
+    connect(&saveFolder_, &SaveFolderSetting::changed, this, &IndexUpkeep::onFolderChanged);
+    onFolderChanged();
 }
 
-void IndexUpkeep::onStateChanged() {
-    const filing::SaveFolder& folder = state_.saveFolder();
+void IndexUpkeep::onFolderChanged() {
+    const filing::SaveFolder& folder = saveFolder_.folder();
     if (folder.path.isEmpty() || folder.path == seen_) {
         return;
     }

@@ -12,21 +12,21 @@
 
 namespace quillory::screen {
 
-class ReceiptScreenState;
+class SaveFolderSetting;
 
 class IndexUpkeep : public QObject {
     Q_OBJECT
 public:
-    // `state` and `platform` outlive this object.
-    IndexUpkeep(ReceiptScreenState& state, platform::Platform& platform,
+    // `saveFolder` and `platform` outlive this object.
+    IndexUpkeep(SaveFolderSetting& saveFolder, platform::Platform& platform,
                 std::shared_ptr<filing::FileSystem> fileSystem,
                 std::shared_ptr<archive::ArchiveIndex> archive, QObject* parent = nullptr);
 
 private:
-    void onStateChanged();
+    void onFolderChanged();
     QCoro::Task<void> refresh(filing::SaveFolder folder);
 
-    ReceiptScreenState& state_;
+    SaveFolderSetting& saveFolder_;
     platform::Platform& platform_;
     filing::FilingService filing_;
     std::shared_ptr<archive::ArchiveIndex> archive_;

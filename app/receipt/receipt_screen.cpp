@@ -4,6 +4,7 @@
 #include "drop_area.h"
 #include "duplicate_prompt.h"
 #include "extracted_text_area.h"
+#include "platform/log.h"
 #include "preview/preview_panel.h"
 #include "proposed_name_box.h"
 #include "receipt_form.h"
@@ -45,12 +46,13 @@ constexpr int kTwoChipRowsFrom = 860;
 
 ReceiptScreen::ReceiptScreen(platform::Platform& platform,
                              std::shared_ptr<filing::FileSystem> fileSystem,
+                             std::shared_ptr<archive::ArchiveIndex> archive,
                              ui::Messenger& messenger, QWidget* parent)
     : QWidget(parent),
       platform_(platform),
       messenger_(messenger),
-      state_(new ReceiptScreenState(platform, std::move(fileSystem), this)) {
-    state_->setUi(this);
+      state_(new ReceiptScreenState(*this, platform, std::move(fileSystem), std::move(archive),
+                                    this)) {
     setObjectName(QStringLiteral("receiptScreen"));
 
     auto* page = new QVBoxLayout(this);
@@ -126,7 +128,7 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     columns_->addWidget(divider_);
     columns_->addWidget(textHolder, 1);
 
-    preview_ = new preview::PreviewPanel(state_->preview(), body_);
+    preview_ = new preview::PreviewPanel(state_->previewPlacement(), body_);
     preview_->hide();
     // Tab goes in reading order: the two pick buttons, the form down to its confirm button,
     // then on to the text and the preview; the scroll area around the form is no stop.
@@ -138,15 +140,18 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
 
     connect(body_, &DropArea::filesDropped, this,
             [this](const QStringList& paths) { state_->dropFiles(paths); });
-    connect(body_, &DropArea::dragEntered, this, [this] { state_->dragEntered(); });
-    connect(body_, &DropArea::dragLeft, this, [this] { state_->dragLeft(); });
+    connect(body_, &DropArea::dragEntered, this,
+            [] { platform::logLine(QStringLiteral("ドラッグ進入")); });
+    connect(body_, &DropArea::dragLeft, this,
+            [] { platform::logLine(QStringLiteral("ドラッグ退出")); });
     connect(pickButton_, &QPushButton::clicked, this, [this] { state_->pickPdf(); });
     connect(appBar_, &AppBar::searchRequested, this, &ReceiptScreen::searchRequested);
+    connect(appBar_, &AppBar::settingsRequested, this, &ReceiptScreen::openSettings);
     connect(pickFolderButton_, &QPushButton::clicked, this, [this] { state_->pickFolder(); });
     auto* skip = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
     connect(skip, &QShortcut::activated, this, [this] {
-        if (!state_->waitingReceipts().isEmpty()) {
-            state_->skip();
+        if (!state_->intake().waiting().isEmpty()) {
+            state_->intake().skip();
         }
     });
     // Takes back the last filing while nothing newer was filed.
@@ -191,18 +196,20 @@ QSize ReceiptScreen::windowSize() const {
 
 void ReceiptScreen::refresh() {
     const ReceiptScreenState& s = *state_;
+    const TextPanel& panel = s.intake().textPanel();
+    const bool loading = isLoading(panel);
     appBar_->refresh();
     saveFolderRow_->refresh();
     // A disabled button loses the focus to whatever follows it (the text); it comes back
     // to the button once the read is done, so Tab goes on into the form from there. The
     // window's focus widget counts, not the application's: a file dialog may be closing.
     QWidget* focused = window()->focusWidget();
-    if (s.isLoading() && (focused == pickButton_ || focused == pickFolderButton_)) {
+    if (loading && (focused == pickButton_ || focused == pickFolderButton_)) {
         focusAfterRead_ = focused;
     }
-    pickButton_->setEnabled(!s.isLoading());
-    pickFolderButton_->setEnabled(!s.isLoading());
-    if (!s.isLoading() && focusAfterRead_) {
+    pickButton_->setEnabled(!loading);
+    pickFolderButton_->setEnabled(!loading);
+    if (!loading && focusAfterRead_) {
         QWidget* now = window()->focusWidget();
         if (now == nullptr || textArea_->isAncestorOf(now)) {
             focusAfterRead_->setFocus(Qt::OtherFocusReason);
@@ -212,15 +219,15 @@ void ReceiptScreen::refresh() {
     proposedName_->show(s.shownFileName());
     // When the form goes (filed, skipped) with the focus in it, the focus goes back to the
     // first thing to do rather than on to whatever follows the form.
-    const bool formShown = !s.currentFilePath().isEmpty() && !s.isLoading();
+    const bool formShown = !s.intake().currentFilePath().isEmpty() && !loading;
     const bool focusInForm = form_->isAncestorOf(window()->focusWidget());
     form_->setVisible(formShown);
     if (!formShown && focusInForm && pickButton_->isEnabled()) {
         pickButton_->setFocus(Qt::OtherFocusReason);
     }
     form_->refresh();
-    textArea_->show(s.extractedText(), s.isLoading(), s.extractedTextIsError());
-    textArea_->setRecognised(s.textIsRecognised());
+    textArea_->show(panelText(panel), loading, showsFailure(panel));
+    textArea_->setRecognised(isRecognised(panel));
     if (s.previewShown()) {
         preview_->refresh();
         preview_->show();

@@ -18,6 +18,10 @@ class QFrame;
 class QPushButton;
 class QScrollArea;
 
+namespace quillory::archive {
+class ArchiveIndex;
+}
+
 namespace quillory::preview {
 class PreviewPanel;
 }
@@ -37,8 +41,10 @@ class ReceiptScreen : public QWidget, public ReceiptUi {
     Q_OBJECT
 public:
     // `messenger` shows the window's message bars; it and `platform` outlive the page.
+    // `archive` (the index of filed receipts) may be null: receipts are then filed unchecked.
     ReceiptScreen(platform::Platform& platform, std::shared_ptr<filing::FileSystem> fileSystem,
-                  ui::Messenger& messenger, QWidget* parent = nullptr);
+                  std::shared_ptr<archive::ArchiveIndex> archive, ui::Messenger& messenger,
+                  QWidget* parent = nullptr);
     ~ReceiptScreen() override;
 
     ReceiptScreenState& state() { return *state_; }

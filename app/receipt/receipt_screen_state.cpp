@@ -1,23 +1,34 @@
 #include "receipt_screen_state.h"
 
+#include "platform/log.h"
 #include "platform/log_failures.h"
 #include "receipt_ui.h"
-#include "scan_recognition.h"
+
+#include <QPointer>
 
 namespace quillory::screen {
 
-ReceiptScreenState::ReceiptScreenState(platform::Platform& platform,
+ReceiptScreenState::ReceiptScreenState(ReceiptUi& ui, platform::Platform& platform,
                                        std::shared_ptr<filing::FileSystem> fileSystem,
+                                       std::shared_ptr<archive::ArchiveIndex> archive,
                                        QObject* parent)
     : QObject(parent),
+      ui_(ui),
       platform_(platform),
-      filing_(platform, std::move(fileSystem)),
       editor_(draft_, *platform.clock),
-      vendors_(platform) {
-    // The panel's own moves, resizes and closing are updates of this screen too.
+      vendors_(platform),
+      saveFolder_(ui, filing::FilingService(platform, fileSystem)),
+      intake_(ui, platform, draft_, preview_),
+      filing_(ui, platform, filing::FilingService(platform, fileSystem), std::move(archive),
+              intake_, saveFolder_, vendors_, draft_) {
+    // Each part's update, and the panel's own moves, resizes and closing, are updates of this
+    // screen.
     connect(&preview_, &PreviewPlacement::changed, this, &ReceiptScreenState::changed);
     connect(&vendors_, &VendorHistoryBook::changed, this, &ReceiptScreenState::changed);
     connect(&editor_, &DraftEditor::changed, this, &ReceiptScreenState::changed);
+    connect(&saveFolder_, &SaveFolderSetting::changed, this, &ReceiptScreenState::changed);
+    connect(&intake_, &IntakeFlow::changed, this, &ReceiptScreenState::changed);
+    connect(&filing_, &FilingFlow::changed, this, &ReceiptScreenState::changed);
 }
 
 ReceiptScreenState::~ReceiptScreenState() {
@@ -25,55 +36,24 @@ ReceiptScreenState::~ReceiptScreenState() {
     draft_.disconnectFields();
 }
 
-void ReceiptScreenState::launch(QCoro::Task<void> task) {
-    platform::logFailures(std::move(task));
-}
-
 void ReceiptScreenState::start() {
-    launch(vendors_.load());
-    launch(restoreSaveFolder());
-    launch(loadAppVersion());
+    platform::logFailures(vendors_.load());
+    platform::logFailures(saveFolder_.restore());
+    platform::logFailures(loadAppVersion());
 }
 
 bool ReceiptScreenState::previewShown() const {
-    return !currentFilePath().isEmpty() && preview_.isWanted();
+    return !intake_.currentFilePath().isEmpty() && preview_.isWanted();
 }
 
 QString ReceiptScreenState::shownFileName() const {
     const QString proposed = draft_.suggestedFileName();
     // Filed and detached, values still on view: the last filing is that receipt's.
-    if (currentFilePath().isEmpty() && lastFiling_ && !proposed.isEmpty()) {
-        return lastFiling_->filed.shownName;
+    if (intake_.currentFilePath().isEmpty() && filing_.undoRecord().canUndo() &&
+        !proposed.isEmpty()) {
+        return filing_.undoRecord().filedName();
     }
     return proposed;
-}
-
-void ReceiptScreenState::reset() {
-    textPanel_ = text_panel::Prompt{};
-    draft_.clear();
-    onScreen_.reset();
-    preview_.setDocument(QString(), QString());
-    Q_EMIT changed();
-}
-
-void ReceiptScreenState::showError(const QString& message) {
-    if (ui_ == nullptr) {
-        return;
-    }
-    ui::MessageBar bar;
-    bar.kind = ui::MessageBar::Kind::Error;
-    bar.text = message;
-    ui_->showMessage(bar);
-}
-
-void ReceiptScreenState::showPlain(const QString& text, std::chrono::milliseconds duration) {
-    if (ui_ == nullptr) {
-        return;
-    }
-    ui::MessageBar bar;
-    bar.text = text;
-    bar.duration = duration;
-    ui_->showMessage(bar);
 }
 
 QCoro::Task<void> ReceiptScreenState::loadAppVersion() {
@@ -92,16 +72,31 @@ QCoro::Task<void> ReceiptScreenState::loadAppVersion() {
     Q_EMIT changed();
 }
 
+void ReceiptScreenState::pickPdf() {
+    platform::logFailures(intake_.pickAndTakeIn());
+}
+
+void ReceiptScreenState::pickFolder() {
+    platform::logFailures(intake_.pickFolderAndTakeIn());
+}
+
+void ReceiptScreenState::dropFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    for (const QString& path : paths) {
+        platform::logLine(QStringLiteral("ドロップされたファイル: ") + path);
+    }
+    platform::logFailures(intake_.takeInAll(paths));
+}
+
 void ReceiptScreenState::chooseVendor() {
-    launch(pickVendorFromList());
+    platform::logFailures(pickVendorFromList());
 }
 
 QCoro::Task<void> ReceiptScreenState::pickVendorFromList() {
-    if (ui_ == nullptr) {
-        co_return;
-    }
     QPointer<ReceiptScreenState> self(this);
-    const std::optional<QString> chosen = co_await ui_->pickVendor(vendors_.counts());
+    const std::optional<QString> chosen = co_await ui_.pickVendor(vendors_.counts());
     if (!self || !chosen) {
         co_return;
     }
@@ -114,10 +109,12 @@ void ReceiptScreenState::togglePreview() {
     Q_EMIT changed();
 }
 
-void ReceiptScreenState::openSettings() {
-    if (ui_ != nullptr) {
-        ui_->openSettings();
-    }
+void ReceiptScreenState::confirm() {
+    filing_.confirm();
+}
+
+void ReceiptScreenState::undo() {
+    filing_.undo();
 }
 
 }  // namespace quillory::screen

@@ -40,7 +40,7 @@ SaveFolderRow::SaveFolderRow(ReceiptScreenState& state, QWidget* parent)
     row->addWidget(label);
     row->addWidget(folder_, 1);
     row->addWidget(change_);
-    connect(change_, &QPushButton::clicked, this, [this] { state_.changeSaveFolder(); });
+    connect(change_, &QPushButton::clicked, this, [this] { state_.saveFolderSetting().change(); });
     refresh();
 }
 
@@ -79,7 +79,7 @@ void SaveFolderRow::resizeEvent(QResizeEvent* event) {
 bool SaveFolderRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == folder_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && set()) {
-        state_.showSaveFolder();
+        state_.saveFolderSetting().show();
         return true;
     }
     if (watched == folder_ && event->type() == QEvent::Resize) {

@@ -31,6 +31,19 @@ struct Read {
 using TextPanel =
     std::variant<text_panel::Prompt, text_panel::Loading, text_panel::Failed, text_panel::Read>;
 
+inline bool isLoading(const TextPanel& panel) {
+    return std::holds_alternative<text_panel::Loading>(panel);
+}
+// The area shows a failure (a refused path or a failed read), not text.
+inline bool showsFailure(const TextPanel& panel) {
+    return std::holds_alternative<text_panel::Failed>(panel);
+}
+// The text shown is the receipt's, read from its page images by OCR.
+inline bool isRecognised(const TextPanel& panel) {
+    const auto* read = std::get_if<text_panel::Read>(&panel);
+    return read != nullptr && read->recognised;
+}
+
 // The words the area shows for `panel`.
 inline QString panelText(const TextPanel& panel) {
     if (std::holds_alternative<text_panel::Prompt>(panel)) {

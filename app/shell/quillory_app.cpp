@@ -40,12 +40,11 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
     pages_ = new QStackedWidget(this);
     layout->addWidget(pages_);
     messageBar_ = new ui::MessageBarHost(this);
-    home_ = new ReceiptScreen(platform, fileSystem_, *this, pages_);
+    home_ = new ReceiptScreen(platform, fileSystem_, archive_, *this, pages_);
     pages_->addWidget(home_);
     connect(home_, &ReceiptScreen::settingsRequested, this, &QuilloryApp::openSettings);
     connect(home_, &ReceiptScreen::searchRequested, this, &QuilloryApp::openSearch);
-    home_->state().setArchive(archive_);
-    new IndexUpkeep(home_->state(), platform, fileSystem_, archive_, this);
+    new IndexUpkeep(home_->state().saveFolderSetting(), platform, fileSystem_, archive_, this);
     new ui::FocusRing(this);
     auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quitKey->setContext(Qt::WindowShortcut);
@@ -122,7 +121,7 @@ void QuilloryApp::showPage(QWidget* page) {
 
 void QuilloryApp::quit() {
     // Raised now, so the workers are already stopping while the window closes.
-    home_->state().cancelRecognition();
+    home_->state().intake().cancelRecognition();
     window()->close();
 }
 

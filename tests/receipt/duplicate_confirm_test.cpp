@@ -90,8 +90,8 @@ protected:
     void pick(const QString& path) {
         fakes.fileDialogs->openAnswers.push_back(path);
         QTest::mouseClick(app->home().pickButton(), Qt::LeftButton);
-        ASSERT_TRUE(
-            waitUntil([&] { return form().isVisible() && state().currentFilePath() == path; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return form().isVisible() && state().intake().currentFilePath() == path; }));
         ASSERT_EQ(state().draft().suggestedFileName(), QStringLiteral("20240315_1100_Amazon.pdf"));
     }
     ui::PromptDialog* confirmAndWaitForTheQuestion() {
@@ -138,13 +138,13 @@ TEST_F(DuplicateConfirmTest, sameBytes_stopKeepsTheReceiptAndFileAnywayFilesIt) 
     ASSERT_NE(buttonOf(*question, QStringLiteral("それでも保存する")), nullptr);
     QTest::mouseClick(stop, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
-    test::pump(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitUntil([&] { return !state().filing().isBusy(); }));
     EXPECT_EQ(filed(), QStringList{kFiled});
     EXPECT_TRUE(QFile::exists(source));
-    EXPECT_EQ(state().currentFilePath(), source);
+    EXPECT_EQ(state().intake().currentFilePath(), source);
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(form().vendorField()->text(), QStringLiteral("Amazon"));
-    EXPECT_TRUE(state().vendorHistory().empty());
+    EXPECT_TRUE(state().vendorBook().history().empty());
 
     question = confirmAndWaitForTheQuestion();
     ASSERT_NE(question, nullptr);
@@ -185,9 +185,9 @@ TEST_F(DuplicateConfirmTest, sameKeysOtherBytes_askSofterAndEscapeStops) {
         << text.toStdString();
     QTest::keyClick(question, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
-    test::pump(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitUntil([&] { return !state().filing().isBusy(); }));
     EXPECT_EQ(filed(), QStringList{kFiled});
-    EXPECT_EQ(state().currentFilePath(), source);
+    EXPECT_EQ(state().intake().currentFilePath(), source);
 
     question = confirmAndWaitForTheQuestion();
     ASSERT_NE(question, nullptr);
@@ -199,9 +199,9 @@ TEST_F(DuplicateConfirmTest, sameKeysOtherBytes_askSofterAndEscapeStops) {
     ASSERT_TRUE(waitUntil([&] { return guard->isSettled(); }));
     QTest::keyClick(question, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
-    test::pump(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitUntil([&] { return !state().filing().isBusy(); }));
     EXPECT_EQ(filed(), QStringList{kFiled});
-    EXPECT_EQ(state().currentFilePath(), source);
+    EXPECT_EQ(state().intake().currentFilePath(), source);
 }
 
 // Presses Ctrl+Enter, Enter, Return and Space on a question and each of its buttons the moment
@@ -263,7 +263,7 @@ TEST_F(DuplicateConfirmTest, keysBeforeTheQuestionSettlesAndHeldKeys_neverAnswer
             QApplication::sendEvent(target, &release);
         }
     }
-    test::pump(std::chrono::milliseconds(100));
+    QCoreApplication::processEvents();
     EXPECT_EQ(shownQuestion(), question);
     EXPECT_EQ(filed(), QStringList{kFiled});
     // Only a deliberate click files it.
@@ -290,7 +290,7 @@ TEST_F(DuplicateConfirmTest, secondPressWhileChecking_asksOnceAndFilesOnce) {
     QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
     QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return shownQuestion() != nullptr; }));
-    test::pump(std::chrono::milliseconds(300));
+    QCoreApplication::processEvents();
     int questions = 0;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         questions += qobject_cast<ui::PromptDialog*>(widget) != nullptr && widget->isVisible();
@@ -299,7 +299,7 @@ TEST_F(DuplicateConfirmTest, secondPressWhileChecking_asksOnceAndFilesOnce) {
     QTest::mouseClick(buttonOf(*shownQuestion(), QStringLiteral("それでも保存する")),
                       Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kSecond)); }));
-    test::pump(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitUntil([&] { return !state().filing().isBusy(); }));
     EXPECT_EQ(filed(), (QStringList{kFiled, kSecond}));
     EXPECT_EQ(shownQuestion(), nullptr);
 }
@@ -313,8 +313,8 @@ TEST_F(DuplicateConfirmTest, queuedReceipt_stopKeepsTheBatchAndFileAnywayMovesIt
     test::writeTextPdf(second, {QStringLiteral("2024年4月2日\n合計 ¥2,200\nAmazon.co.jp")});
     fakes.fileDialogs->openManyAnswers.push_back({first, second});
     QTest::mouseClick(app->home().pickButton(), Qt::LeftButton);
-    ASSERT_TRUE(
-        waitUntil([&] { return form().isVisible() && state().currentFilePath() == first; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return form().isVisible() && state().intake().currentFilePath() == first; }));
     QToolButton* queue = app->home().appBar()->queueButton();
     EXPECT_EQ(queue->text(), QStringLiteral("残り 1 件"));
 
@@ -322,9 +322,9 @@ TEST_F(DuplicateConfirmTest, queuedReceipt_stopKeepsTheBatchAndFileAnywayMovesIt
     ASSERT_NE(question, nullptr);
     QTest::mouseClick(buttonOf(*question, QStringLiteral("やめる")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return shownQuestion() == nullptr; }));
-    test::pump(std::chrono::milliseconds(200));
-    EXPECT_EQ(state().currentFilePath(), first);
-    EXPECT_EQ(state().waitingReceipts(), QStringList{second});
+    ASSERT_TRUE(waitUntil([&] { return !state().filing().isBusy(); }));
+    EXPECT_EQ(state().intake().currentFilePath(), first);
+    EXPECT_EQ(state().intake().waiting(), QStringList{second});
     EXPECT_EQ(queue->text(), QStringLiteral("残り 1 件"));
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_EQ(filed(), QStringList{kFiled});
@@ -335,9 +335,9 @@ TEST_F(DuplicateConfirmTest, queuedReceipt_stopKeepsTheBatchAndFileAnywayMovesIt
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(saveDir.filePath(kSecond)); }));
     // The filed receipt's two seconds on view end; the next one in the batch is read.
     fakes.clock->waitGate->open();
-    ASSERT_TRUE(
-        waitUntil([&] { return state().currentFilePath() == second && form().isVisible(); }));
-    EXPECT_TRUE(state().waitingReceipts().isEmpty());
+    ASSERT_TRUE(waitUntil(
+        [&] { return state().intake().currentFilePath() == second && form().isVisible(); }));
+    EXPECT_TRUE(state().intake().waiting().isEmpty());
     EXPECT_EQ(state().draft().suggestedFileName(), QStringLiteral("20240402_2200_Amazon.pdf"));
     EXPECT_FALSE(QFile::exists(first));
 }

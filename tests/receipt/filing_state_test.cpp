@@ -30,23 +30,23 @@ using test::runAsync;
 
 class SaveFolderState : public ::testing::Test {
 protected:
-    void SetUp() override { state.setUi(&ui); }
     test::FakePlatform fakes;
     test::FakeReceiptUi ui;
-    ReceiptScreenState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+    ReceiptScreenState state{ui, fakes.platform, std::make_shared<filing::PosixFileSystem>(),
+                             nullptr};
 };
 
 TEST_F(SaveFolderState, storedFolder_isRestoredWithoutPrompt) {
     fakes.preferences->values[QStringLiteral("save_directory")] = QStringLiteral("/data/領収書");
     fakes.preferences->values[QStringLiteral("save_directory_bookmark")] = QStringLiteral("bm:x");
-    runAsync(state.restoreSaveFolder());
+    runAsync(state.saveFolderSetting().restore());
     EXPECT_EQ(state.saveFolder(),
               (filing::SaveFolder{QStringLiteral("/data/領収書"), QStringLiteral("bm:x")}));
     EXPECT_TRUE(ui.firstFrame.empty());
 }
 
 TEST_F(SaveFolderState, firstRun_promptsOnceAfterFirstFrameAndStoresTheChosenFolder) {
-    runAsync(state.restoreSaveFolder());
+    runAsync(state.saveFolderSetting().restore());
     EXPECT_EQ(ui.firstRunDialogs, 0);
     ASSERT_EQ(ui.firstFrame.size(), 1u);
 
@@ -77,8 +77,8 @@ TEST_F(SaveFolderState, firstRun_closedPromptOrCancelledChooserLeavesTheAppWitho
         fakes.fileDialogs->folderCalls = 0;
         ui.firstRunAnswer = row.pressChoose;
         fakes.fileDialogs->folderAnswers = {std::nullopt};
-        runAsync(state.askForSaveFolder(true));
-        test::pump(std::chrono::milliseconds(20));
+        runAsync(state.saveFolderSetting().ask(true));
+        QCoreApplication::processEvents();
         // Asked once, and not again: the user may leave or go on without a folder.
         EXPECT_EQ(ui.firstRunDialogs, 1);
         EXPECT_EQ(fakes.fileDialogs->folderCalls, row.expectedChooserCalls);
@@ -89,12 +89,12 @@ TEST_F(SaveFolderState, firstRun_closedPromptOrCancelledChooserLeavesTheAppWitho
 
 TEST_F(SaveFolderState, change_cancelledPromptOrChooserChangesNothing) {
     fakes.preferences->values[QStringLiteral("save_directory")] = QStringLiteral("/old");
-    runAsync(state.restoreSaveFolder());
+    runAsync(state.saveFolderSetting().restore());
     ui.changeAnswer = false;
-    runAsync(state.askForSaveFolder(false));
+    runAsync(state.saveFolderSetting().ask(false));
     EXPECT_EQ(fakes.fileDialogs->folderCalls, 0);
     ui.changeAnswer = true;
-    runAsync(state.askForSaveFolder(false));
+    runAsync(state.saveFolderSetting().ask(false));
     EXPECT_EQ(fakes.fileDialogs->folderCalls, 1);
     EXPECT_EQ(ui.changeDialogs, 2);
     EXPECT_EQ(ui.firstRunDialogs, 0);
@@ -105,7 +105,7 @@ TEST_F(SaveFolderState, change_cancelledPromptOrChooserChangesNothing) {
 TEST_F(SaveFolderState, chooserFailure_isShownWithoutANewPrompt) {
     fakes.fileDialogs->folderError = QStringLiteral("no portal");
     LogCapture log;
-    runAsync(state.askForSaveFolder(true));
+    runAsync(state.saveFolderSetting().ask(true));
     EXPECT_EQ(ui.lastText(), QStringLiteral("フォルダ選択でエラーが発生しました: no portal"));
     EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Plain);
     EXPECT_EQ(ui.firstRunDialogs, 1);
@@ -120,15 +120,15 @@ protected:
         ASSERT_TRUE(saveDir.isValid());
         ASSERT_TRUE(inbox.isValid());
         fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        runAsync(state.restoreSaveFolder());
+        runAsync(state.saveFolderSetting().restore());
     }
     // Reads a receipt of 15 March 2024, 1,100 yen, from Amazon into the draft.
     QString readReceipt(const QString& name, const QString& text = QStringLiteral(
                                                  "2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")) {
         const QString path = inbox.filePath(name);
         test::writeTextPdf(path, {text});
-        runAsync(state.takeIn(path));
-        EXPECT_EQ(state.currentFilePath(), path);
+        runAsync(state.intake().takeIn(path));
+        EXPECT_EQ(state.intake().currentFilePath(), path);
         return path;
     }
     QStringList filedFiles() const {
@@ -154,7 +154,7 @@ TEST_F(ConfirmState, receipt_isFiledCountedAnnouncedAndStaysTwoSecondsOnView) {
     state.editor().typeMemo(QStringLiteral("コピー用紙"), 5);
     fakes.clock->waitGate = std::make_shared<test::Gate>();
     LogCapture log;
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     const std::string text = log.take();
     EXPECT_EQ(filedFiles(),
               QStringList{QStringLiteral("2024/03/20240315_コピー用紙_1100_Amazon.pdf")});
@@ -163,8 +163,8 @@ TEST_F(ConfirmState, receipt_isFiledCountedAnnouncedAndStaysTwoSecondsOnView) {
                          "ファイル名: 20240315_コピー用紙_1100_Amazon.pdf\n",
                          0),
               0u);
-    ASSERT_EQ(state.vendorHistory().size(), 1u);
-    EXPECT_EQ(state.vendorHistory()[0].second.count, 1);
+    ASSERT_EQ(state.vendorBook().history().size(), 1u);
+    EXPECT_EQ(state.vendorBook().history()[0].second.count, 1);
     ASSERT_FALSE(ui.messages.empty());
     const ui::MessageBar& bar = ui.messages.back();
     EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Success);
@@ -174,14 +174,14 @@ TEST_F(ConfirmState, receipt_isFiledCountedAnnouncedAndStaysTwoSecondsOnView) {
     EXPECT_FALSE(bar.duration.has_value());
 
     // Detached at once; the values stay on view for the two seconds, then the prompt returns.
-    EXPECT_TRUE(state.currentFilePath().isEmpty());
+    EXPECT_TRUE(state.intake().currentFilePath().isEmpty());
     EXPECT_FALSE(state.previewShown());
     EXPECT_EQ(state.draft().vendor(), QStringLiteral("Amazon"));
     EXPECT_EQ(fakes.clock->waits,
               (std::vector<std::chrono::milliseconds>{std::chrono::seconds(2)}));
     fakes.clock->waitGate->open();
     ASSERT_TRUE(test::waitUntil([&] { return state.draft().vendor().isEmpty(); }));
-    EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
+    EXPECT_EQ(panelText(state.intake().textPanel()), QStringLiteral("PDFを読み込んでください"));
 
     // The bar's action opens the month folder.
     bar.action();
@@ -192,7 +192,7 @@ TEST_F(ConfirmState, receipt_isFiledCountedAnnouncedAndStaysTwoSecondsOnView) {
 TEST_F(ConfirmState, historyThatCannotBeRead_isKeptAsideAndSaidSoWithTheSuccess) {
     fakes.preferences->values[QStringLiteral("vendor_history")] = QStringLiteral("{broken");
     readReceipt(QStringLiteral("in.pdf"));
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     ASSERT_FALSE(ui.messages.empty());
     const ui::MessageBar& bar = ui.messages.back();
     EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Success);
@@ -210,7 +210,7 @@ TEST_F(ConfirmState, learnedNumbersThatCannotBeRead_areKeptAsideAndSaidSoWithThe
     readReceipt(
         QStringLiteral("in.pdf"),
         QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp\n登録番号 T8110001016860"));
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().detail,
               QStringLiteral("保存先: 2024/03/\n学習した取引先を読めなかったため、"
@@ -228,45 +228,45 @@ TEST_F(ConfirmState, secondPress_filesOnceAndLogsNothing) {
     // The first filing waits for access while the second press comes.
     fakes.preferences->values[QStringLiteral("save_directory_bookmark")] =
         QStringLiteral("bm:") + saveDir.path();
-    runAsync(state.restoreSaveFolder());
+    runAsync(state.saveFolderSetting().restore());
     fakes.bookmarks->startGate = std::make_shared<test::Gate>();
-    auto first = state.confirmAndFile();
+    auto first = state.filing().confirmAndFile();
     LogCapture log;
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     EXPECT_TRUE(log.take().empty());
     fakes.bookmarks->startGate->open();
     runAsync(std::move(first));
     EXPECT_EQ(filedFiles().size(), 1);
-    EXPECT_EQ(state.vendorHistory().size(), 1u);
+    EXPECT_EQ(state.vendorBook().history().size(), 1u);
 }
 
 TEST_F(ConfirmState, noSaveFolder_asksForOneAndKeepsTheReceiptUntilItIsFiled) {
-    ReceiptScreenState fresh{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
-    fresh.setUi(&ui);
+    ReceiptScreenState fresh{ui, fakes.platform, std::make_shared<filing::PosixFileSystem>(),
+                             nullptr};
     const QString path = inbox.filePath(QStringLiteral("a.pdf"));
     test::writeTextPdf(path, {QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")});
-    runAsync(fresh.takeIn(path));
+    runAsync(fresh.intake().takeIn(path));
     ASSERT_TRUE(fresh.previewShown());
 
     // The first time the chooser is cancelled: nothing changes, nothing is filed.
     fakes.fileDialogs->folderAnswers = {std::nullopt, saveDir.path()};
-    runAsync(fresh.confirmAndFile());
+    runAsync(fresh.filing().confirmAndFile());
     ASSERT_TRUE(test::waitUntil([&] { return fakes.fileDialogs->folderCalls == 1; }));
-    test::pump(std::chrono::milliseconds(20));
+    QCoreApplication::processEvents();
     EXPECT_EQ(ui.firstRunDialogs, 1);
     EXPECT_TRUE(fresh.saveFolder().path.isEmpty());
-    EXPECT_EQ(fresh.currentFilePath(), path);
+    EXPECT_EQ(fresh.intake().currentFilePath(), path);
     EXPECT_TRUE(fresh.previewShown());
     EXPECT_EQ(fresh.draft().vendor(), QStringLiteral("Amazon"));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(filedFiles().isEmpty());
 
     // Then a folder is chosen; the receipt is still there and the next confirm files it.
-    runAsync(fresh.confirmAndFile());
+    runAsync(fresh.filing().confirmAndFile());
     ASSERT_TRUE(test::waitUntil([&] { return fresh.saveFolder().path == saveDir.path(); }));
-    EXPECT_EQ(fresh.currentFilePath(), path);
+    EXPECT_EQ(fresh.intake().currentFilePath(), path);
     EXPECT_TRUE(filedFiles().isEmpty());
-    runAsync(fresh.confirmAndFile());
+    runAsync(fresh.filing().confirmAndFile());
     EXPECT_EQ(filedFiles(), QStringList{QStringLiteral("2024/03/20240315_1100_Amazon.pdf")});
     EXPECT_FALSE(QFile::exists(path));
 }
@@ -277,7 +277,7 @@ TEST_F(ConfirmState, saveFolderGone_refusedWithChangeActionNothingCreatedReceipt
     const QString gone = saveDir.path();
     ASSERT_TRUE(saveDir.remove());
     ui.messages.clear();
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     ASSERT_FALSE(ui.messages.empty());
     const ui::MessageBar bar = ui.messages.back();
     EXPECT_EQ(bar.text, QStringLiteral("保存先フォルダが見つかりません: ") + gone);
@@ -285,9 +285,9 @@ TEST_F(ConfirmState, saveFolderGone_refusedWithChangeActionNothingCreatedReceipt
     EXPECT_FALSE(bar.duration.has_value());
     EXPECT_FALSE(QFileInfo::exists(gone)) << "the save folder was made again";
     EXPECT_TRUE(QFile::exists(source));
-    EXPECT_EQ(state.currentFilePath(), source);
+    EXPECT_EQ(state.intake().currentFilePath(), source);
     EXPECT_EQ(state.draft().memoField().text(), QStringLiteral("切手代"));
-    EXPECT_TRUE(state.vendorHistory().empty());
+    EXPECT_TRUE(state.vendorBook().history().empty());
     // "変更" is the change-folder flow.
     ASSERT_EQ(bar.actionLabel, QStringLiteral("変更"));
     ui.changeAnswer = false;
@@ -299,7 +299,7 @@ TEST_F(SaveFolderState, startWithTheSaveFolderMissing_saysSoAndOffersAChange) {
     QTemporaryDir parent;
     const QString missing = parent.filePath(QStringLiteral("領収書"));
     fakes.preferences->values[QStringLiteral("save_directory")] = missing;
-    runAsync(state.restoreSaveFolder());
+    runAsync(state.saveFolderSetting().restore());
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text,
               QStringLiteral("保存先フォルダが見つかりません: ") + missing);
@@ -329,7 +329,7 @@ TEST_F(SaveFolderState, startAfterAKilledFiling_finishesItAndSaysSo) {
     filing::writeMoveRecord(fs, records + QStringLiteral("/1.json"), record);
 
     fakes.preferences->values[QStringLiteral("save_directory")] = save.path();
-    runAsync(state.restoreSaveFolder());
+    runAsync(state.saveFolderSetting().restore());
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text,
               QStringLiteral("中断されていた保存を完了しました: ") + target);
@@ -363,15 +363,15 @@ TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays
         SCOPED_TRACE(row.name);
         state.editor().typeDate(QString::fromUtf8(row.date), 1);
         state.editor().typeVendor(QString::fromUtf8(row.vendor), 1);
-        runAsync(state.confirmAndFile());
+        runAsync(state.filing().confirmAndFile());
         EXPECT_EQ(ui.lastText(), QStringLiteral("リネーム失敗: ") + QString::fromUtf8(row.why));
         EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
         EXPECT_TRUE(QFile::exists(source));
         EXPECT_TRUE(
             QDir(saveDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
-        EXPECT_TRUE(state.vendorHistory().empty());
+        EXPECT_TRUE(state.vendorBook().history().empty());
         // Refused before the receipt was detached: the user corrects the fields and files it.
-        EXPECT_EQ(state.currentFilePath(), source);
+        EXPECT_EQ(state.intake().currentFilePath(), source);
         EXPECT_TRUE(state.previewShown());
         EXPECT_EQ(state.draft().date(), QString::fromUtf8(row.date));
         EXPECT_EQ(state.draft().dateField().text(), QString::fromUtf8(row.date));
@@ -382,7 +382,7 @@ TEST_F(ConfirmState, unsafeNames_areRefusedBeforeAnythingMovesAndTheReceiptStays
     // Corrected, the same receipt is filed.
     state.editor().typeDate(QStringLiteral("20240315"), 8);
     state.editor().typeVendor(QStringLiteral("Amazon"), 6);
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     EXPECT_EQ(filedFiles(), QStringList{QStringLiteral("2024/03/20240315_切手代_1100_Amazon.pdf")});
     EXPECT_FALSE(QFile::exists(source));
 }
@@ -392,11 +392,11 @@ TEST_F(ConfirmState, receiptTakenInWhileFiling_neitherSteersTheFilingNorIsReset)
     fakes.bookmarks->startGate = std::make_shared<test::Gate>();
     fakes.preferences->values[QStringLiteral("save_directory_bookmark")] =
         QStringLiteral("bm:") + saveDir.path();
-    runAsync(state.restoreSaveFolder());
+    runAsync(state.saveFolderSetting().restore());
     const QString first = readReceipt(QStringLiteral("first.pdf"));
-    auto filing = state.confirmAndFile();
+    auto filing = state.filing().confirmAndFile();
     // Not detached before its file is in place.
-    ASSERT_EQ(state.currentFilePath(), first);
+    ASSERT_EQ(state.intake().currentFilePath(), first);
 
     // Meanwhile the next receipt is read into the form.
     const QString second =
@@ -406,14 +406,14 @@ TEST_F(ConfirmState, receiptTakenInWhileFiling_neitherSteersTheFilingNorIsReset)
     fakes.bookmarks->startGate->open();
     runAsync(std::move(filing));
     EXPECT_EQ(filedFiles(), QStringList{QStringLiteral("2024/03/20240315_1100_Amazon.pdf")});
-    ASSERT_EQ(state.vendorHistory().size(), 1u);
-    EXPECT_EQ(state.vendorHistory()[0].first, QStringLiteral("Amazon"));
+    ASSERT_EQ(state.vendorBook().history().size(), 1u);
+    EXPECT_EQ(state.vendorBook().history()[0].first, QStringLiteral("Amazon"));
     EXPECT_EQ(ui.lastText(), QStringLiteral("20240315_1100_Amazon.pdf として保存しました!"));
 
     // The reset after the two seconds leaves the next receipt alone.
-    test::pump(std::chrono::milliseconds(20));
-    EXPECT_EQ(fakes.clock->waits.size(), 1u);
-    EXPECT_EQ(state.currentFilePath(), second);
+    ASSERT_TRUE(test::waitUntil([&] { return fakes.clock->waits.size() == 1u; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.intake().currentFilePath(), second);
     EXPECT_EQ(state.draft().vendor(), QStringLiteral("OpenAI"));
     EXPECT_EQ(state.draft().date(), QStringLiteral("20250601"));
 }
@@ -422,14 +422,14 @@ TEST_F(ConfirmState, moveFailure_keepsTheReceiptAndFieldsWithALastingErrorAndCou
     const QString source = readReceipt(QStringLiteral("vanishing.pdf"));
     state.editor().typeMemo(QStringLiteral("切手代"), 3);
     QFile::remove(source);
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     EXPECT_EQ(ui.lastText(), QStringLiteral("リネーム失敗: ファイルが見つかりません: ") + source);
     EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
     EXPECT_FALSE(ui.messages.back().duration.has_value());
-    EXPECT_EQ(state.currentFilePath(), source);
+    EXPECT_EQ(state.intake().currentFilePath(), source);
     EXPECT_EQ(state.draft().amount(), QStringLiteral("1100"));
-    EXPECT_TRUE(state.vendorHistory().empty());
-    test::pump(std::chrono::milliseconds(20));
+    EXPECT_TRUE(state.vendorBook().history().empty());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(fakes.clock->waits.empty());
     EXPECT_EQ(state.draft().amount(), QStringLiteral("1100"));
     EXPECT_EQ(state.draft().memoField().text(), QStringLiteral("切手代"));
@@ -438,20 +438,20 @@ TEST_F(ConfirmState, moveFailure_keepsTheReceiptAndFieldsWithALastingErrorAndCou
 
 TEST_F(ConfirmState, undoWithTheSaveFolderGone_keepsTheFilingWithALastingErrorAndChange) {
     readReceipt(QStringLiteral("in.pdf"));
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     ASSERT_EQ(filedFiles().size(), 1);
-    ASSERT_TRUE(state.canUndo());
+    ASSERT_TRUE(state.filing().undoRecord().canUndo());
     // The drive holding the save folder goes away.
     const QString moved = saveDir.path() + QStringLiteral("-away");
     ASSERT_TRUE(QDir().rename(saveDir.path(), moved));
-    runAsync(state.undoLastFiling());
+    runAsync(state.filing().undoLastFiling());
     const ui::MessageBar bar = ui.messages.back();
     EXPECT_EQ(bar.text, QStringLiteral("元に戻せませんでした: 保存先フォルダが見つかりません: ") +
                             saveDir.path());
     EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Error);
     EXPECT_FALSE(bar.duration.has_value());
     EXPECT_EQ(bar.actionLabel, QStringLiteral("変更"));
-    EXPECT_TRUE(state.canUndo());
+    EXPECT_TRUE(state.filing().undoRecord().canUndo());
     EXPECT_FALSE(QFileInfo::exists(saveDir.path()));
     ASSERT_TRUE(QDir().rename(moved, saveDir.path()));
 }
@@ -484,26 +484,25 @@ protected:
         SaveFolderState::SetUp();
         ASSERT_TRUE(saveDir.isValid());
         ASSERT_TRUE(inbox.isValid());
-        stuckState.setUi(&ui);
         fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        runAsync(stuckState.restoreSaveFolder());
+        runAsync(stuckState.saveFolderSetting().restore());
     }
     QString readStuckReceipt() {
         const QString path = inbox.filePath(QStringLiteral("stuck.pdf"));
         test::writeTextPdf(path, {QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp")});
-        runAsync(stuckState.takeIn(path));
+        runAsync(stuckState.intake().takeIn(path));
         stuck->stuck = path;
         stuck->removals = 5;
         return path;
     }
     std::shared_ptr<StuckSourceFileSystem> stuck = std::make_shared<StuckSourceFileSystem>();
-    ReceiptScreenState stuckState{fakes.platform, stuck};
+    ReceiptScreenState stuckState{ui, fakes.platform, stuck, nullptr};
     const QString filedName = QStringLiteral("2024/03/20240315_1100_Amazon.pdf");
 };
 
 TEST_F(UnfinishedState, sourceThatCannotBeRemoved_neverSuccessButBothPlacesAndTwoActions) {
     const QString source = readStuckReceipt();
-    runAsync(stuckState.confirmAndFile());
+    runAsync(stuckState.filing().confirmAndFile());
     ASSERT_FALSE(ui.messages.empty());
     const ui::MessageBar bar = ui.messages.back();
     EXPECT_EQ(bar.kind, ui::MessageBar::Kind::Error);
@@ -519,9 +518,9 @@ TEST_F(UnfinishedState, sourceThatCannotBeRemoved_neverSuccessButBothPlacesAndTw
     for (const ui::MessageBar& shown : ui.messages) {
         EXPECT_NE(shown.kind, ui::MessageBar::Kind::Success);
     }
-    EXPECT_FALSE(stuckState.canUndo());
-    EXPECT_EQ(stuckState.currentFilePath(), source);
-    EXPECT_TRUE(stuckState.vendorHistory().empty());
+    EXPECT_FALSE(stuckState.filing().undoRecord().canUndo());
+    EXPECT_EQ(stuckState.intake().currentFilePath(), source);
+    EXPECT_TRUE(stuckState.vendorBook().history().empty());
 
     // Withdrawn: the filed copy and the folders it needed go; the receipt stays on screen.
     bar.action();
@@ -532,12 +531,12 @@ TEST_F(UnfinishedState, sourceThatCannotBeRemoved_neverSuccessButBothPlacesAndTw
     EXPECT_TRUE(filedFiles().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(saveDir.filePath(QStringLiteral("2024"))));
     EXPECT_TRUE(QFile::exists(source));
-    EXPECT_EQ(stuckState.currentFilePath(), source);
+    EXPECT_EQ(stuckState.intake().currentFilePath(), source);
 }
 
 TEST_F(UnfinishedState, retryThatRemovesTheSource_completesTheFilingOnce) {
     const QString source = readStuckReceipt();
-    runAsync(stuckState.confirmAndFile());
+    runAsync(stuckState.filing().confirmAndFile());
     const ui::MessageBar bar = ui.messages.back();
     ASSERT_EQ(bar.secondActionLabel, QStringLiteral("再試行"));
     bar.secondAction();
@@ -546,24 +545,24 @@ TEST_F(UnfinishedState, retryThatRemovesTheSource_completesTheFilingOnce) {
     EXPECT_EQ(ui.lastText(), QStringLiteral("20240315_1100_Amazon.pdf として保存しました!"));
     EXPECT_EQ(filedFiles(), QStringList{filedName});
     EXPECT_FALSE(QFile::exists(source));
-    EXPECT_TRUE(stuckState.currentFilePath().isEmpty());
-    ASSERT_EQ(stuckState.vendorHistory().size(), 1u);
-    EXPECT_EQ(stuckState.vendorHistory()[0].second.count, 1);
-    EXPECT_TRUE(stuckState.canUndo());
+    EXPECT_TRUE(stuckState.intake().currentFilePath().isEmpty());
+    ASSERT_EQ(stuckState.vendorBook().history().size(), 1u);
+    EXPECT_EQ(stuckState.vendorBook().history()[0].second.count, 1);
+    EXPECT_TRUE(stuckState.filing().undoRecord().canUndo());
 }
 
 TEST_F(UnfinishedState, confirmingTheSameReceiptAgain_finishesInsteadOfFilingASecondCopy) {
     const QString source = readStuckReceipt();
-    runAsync(stuckState.confirmAndFile());
-    ASSERT_EQ(stuckState.currentFilePath(), source);
-    runAsync(stuckState.confirmAndFile());
+    runAsync(stuckState.filing().confirmAndFile());
+    ASSERT_EQ(stuckState.intake().currentFilePath(), source);
+    runAsync(stuckState.filing().confirmAndFile());
     EXPECT_EQ(filedFiles(), QStringList{filedName});
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Success);
 }
 
 TEST_F(ConfirmState, showingFolders_reportsFailuresInPlainBars) {
-    runAsync(state.openSaveFolder(QString()));
+    runAsync(state.saveFolderSetting().open(QString()));
     EXPECT_EQ(fakes.fileManager->shown, QStringList{saveDir.path()});
     EXPECT_TRUE(ui.messages.empty());
 
@@ -588,7 +587,7 @@ TEST_F(ConfirmState, showingFolders_reportsFailuresInPlainBars) {
         SCOPED_TRACE(row.name);
         fakes.fileManager->exitCode = row.exitCode;
         fakes.fileManager->startError = row.startError;
-        runAsync(state.openSaveFolder(QString()));
+        runAsync(state.saveFolderSetting().open(QString()));
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().text, row.expected);
         EXPECT_EQ(ui.messages.back().duration, row.duration);

@@ -3,10 +3,11 @@
 #include "filing/index_folder_access.h"
 #include "archive/archive_index.h"
 #include "fake_platform.h"
+#include "fake_receipt_ui.h"
 #include "filing/posix_file_system.h"
 #include "log_capture.h"
 #include "receipt/index_upkeep.h"
-#include "receipt/receipt_screen_state.h"
+#include "receipt/save_folder_setting.h"
 #include "run_async.h"
 
 #include <gtest/gtest.h>
@@ -62,13 +63,15 @@ TEST(IndexUpkeepFailure, indexThatCannotBeMade_isLoggedAndAccessClosed) {
     fakes.preferences->values[QStringLiteral("save_directory")] = saveFolder;
     fakes.preferences->values[QStringLiteral("save_directory_bookmark")] =
         QStringLiteral("bm:") + saveFolder;
-    ReceiptScreenState state(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+    test::FakeReceiptUi ui;
+    SaveFolderSetting setting(
+        ui, filing::FilingService(fakes.platform, std::make_shared<filing::PosixFileSystem>()));
     test::LogCapture log;
-    state.start();
-    ASSERT_TRUE(waitUntil([&] { return state.saveFolder().path == saveFolder; }));
+    runAsync(setting.restore());
+    ASSERT_EQ(setting.folder().path, saveFolder);
     const auto archive =
         std::make_shared<archive::ArchiveIndex>(blocker + QStringLiteral("/quillory"));
-    const IndexUpkeep upkeep(state, fakes.platform, std::make_shared<filing::PosixFileSystem>(),
+    const IndexUpkeep upkeep(setting, fakes.platform, std::make_shared<filing::PosixFileSystem>(),
                              archive);
     ASSERT_TRUE(waitUntil([&] { return fakes.bookmarks->stopped.contains(saveFolder); }));
     const std::string lines = log.take();

@@ -28,10 +28,9 @@ class OcrIntakeState : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        state->setUi(&ui);
         QObject::connect(state.get(), &ReceiptScreenState::changed, [this] {
-            if (shown.isEmpty() || shown.back() != state->extractedText()) {
-                shown << state->extractedText();
+            if (shown.isEmpty() || shown.back() != panelText(state->intake().textPanel())) {
+                shown << panelText(state->intake().textPanel());
             }
         });
     }
@@ -44,46 +43,47 @@ protected:
     test::FakePlatform fakes;
     test::FakeReceiptUi ui;
     std::unique_ptr<ReceiptScreenState> state = std::make_unique<ReceiptScreenState>(
-        fakes.platform, std::make_shared<filing::PosixFileSystem>());
+        ui, fakes.platform, std::make_shared<filing::PosixFileSystem>(), nullptr);
     QStringList shown;  // every text the area showed, in order
 };
 
 TEST_F(OcrIntakeState, scannedReceipt_isReadFromTheRecognisedTextLikeATextPdf) {
     const QString scan = scannedReceipt(QStringLiteral("scan.pdf"));
-    runAsync(state->takeIn(scan), std::chrono::seconds(30));
-    EXPECT_FALSE(state->isLoading());
-    EXPECT_TRUE(state->textIsRecognised());
-    EXPECT_FALSE(state->extractedTextIsError());
-    EXPECT_EQ(state->currentFilePath(), scan);
+    runAsync(state->intake().takeIn(scan), std::chrono::seconds(30));
+    EXPECT_FALSE(isLoading(state->intake().textPanel()));
+    EXPECT_TRUE(isRecognised(state->intake().textPanel()));
+    EXPECT_FALSE(showsFailure(state->intake().textPanel()));
+    EXPECT_EQ(state->intake().currentFilePath(), scan);
     EXPECT_EQ(state->draft().date(), QStringLiteral("20240115"));
     EXPECT_EQ(state->draft().amount(), QStringLiteral("12345"));
     EXPECT_EQ(state->draft().dateField().text(), QStringLiteral("20240115"));
     EXPECT_EQ(state->draft().amountField().text(), QStringLiteral("12345"));
     // The repaired text: no blanks inside the date, the yen sign restored.
-    EXPECT_TRUE(state->extractedText().contains(QStringLiteral("2024年1月15日")));
-    EXPECT_TRUE(state->extractedText().contains(QStringLiteral("¥12,345")));
-    EXPECT_TRUE(state->preview().isWanted());
+    EXPECT_TRUE(panelText(state->intake().textPanel()).contains(QStringLiteral("2024年1月15日")));
+    EXPECT_TRUE(panelText(state->intake().textPanel()).contains(QStringLiteral("¥12,345")));
+    EXPECT_TRUE(state->previewPlacement().isWanted());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(shown.contains(QStringLiteral("文字認識中 1/1 ページ")))
         << shown.join(u'|').toStdString();
 }
 
 TEST_F(OcrIntakeState, refusedPathAfterAScan_hidesTheOcrMarkWithTheText) {
-    runAsync(state->takeIn(scannedReceipt(QStringLiteral("scan.pdf"))), std::chrono::seconds(30));
-    ASSERT_TRUE(state->textIsRecognised());
-    runAsync(state->takeIn(QStringLiteral("/tmp/photo.jpg")));
-    EXPECT_TRUE(state->extractedTextIsError());
-    EXPECT_FALSE(state->textIsRecognised());
+    runAsync(state->intake().takeIn(scannedReceipt(QStringLiteral("scan.pdf"))),
+             std::chrono::seconds(30));
+    ASSERT_TRUE(isRecognised(state->intake().textPanel()));
+    runAsync(state->intake().takeIn(QStringLiteral("/tmp/photo.jpg")));
+    EXPECT_TRUE(showsFailure(state->intake().textPanel()));
+    EXPECT_FALSE(isRecognised(state->intake().textPanel()));
     // The scan's values stay, as for any refused path.
     EXPECT_EQ(state->draft().amount(), QStringLiteral("12345"));
-    state->reset();
-    EXPECT_FALSE(state->textIsRecognised());
+    state->intake().reset();
+    EXPECT_FALSE(isRecognised(state->intake().textPanel()));
 }
 
 TEST_F(OcrIntakeState, progress_countsThePagesOfALongerScan) {
     const QString scan = scannedReceipt(QStringLiteral("three.pdf"), 3);
-    runAsync(state->takeIn(scan), std::chrono::seconds(60));
-    EXPECT_TRUE(state->textIsRecognised());
+    runAsync(state->intake().takeIn(scan), std::chrono::seconds(60));
+    EXPECT_TRUE(isRecognised(state->intake().textPanel()));
     EXPECT_TRUE(shown.contains(QStringLiteral("文字認識中 1/3 ページ")))
         << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("文字認識中 3/3 ページ")))
@@ -92,11 +92,11 @@ TEST_F(OcrIntakeState, progress_countsThePagesOfALongerScan) {
 
 TEST_F(OcrIntakeState, blankScan_keepsTheNoTextNotice) {
     test::writeBlankScanPdf(path(QStringLiteral("blank.pdf")));
-    runAsync(state->takeIn(path(QStringLiteral("blank.pdf"))), std::chrono::seconds(30));
-    EXPECT_EQ(state->extractedText(), reading::noTextNotice());
-    EXPECT_FALSE(state->textIsRecognised());
-    EXPECT_FALSE(state->isLoading());
-    EXPECT_EQ(state->currentFilePath(), path(QStringLiteral("blank.pdf")));
+    runAsync(state->intake().takeIn(path(QStringLiteral("blank.pdf"))), std::chrono::seconds(30));
+    EXPECT_EQ(panelText(state->intake().textPanel()), reading::noTextNotice());
+    EXPECT_FALSE(isRecognised(state->intake().textPanel()));
+    EXPECT_FALSE(isLoading(state->intake().textPanel()));
+    EXPECT_EQ(state->intake().currentFilePath(), path(QStringLiteral("blank.pdf")));
     EXPECT_TRUE(state->draft().date().isEmpty());
     // The recognition ran before the notice came.
     EXPECT_TRUE(shown.contains(QStringLiteral("文字認識中 1/1 ページ")));
@@ -105,9 +105,9 @@ TEST_F(OcrIntakeState, blankScan_keepsTheNoTextNotice) {
 TEST_F(OcrIntakeState, switchOff_leavesScansUnrecognised) {
     fakes.preferences->values[platform::ocrSwitch().key] = QStringLiteral("false");
     const QString scan = scannedReceipt(QStringLiteral("scan.pdf"));
-    runAsync(state->takeIn(scan));
-    EXPECT_EQ(state->extractedText(), reading::noTextNotice());
-    EXPECT_FALSE(state->textIsRecognised());
+    runAsync(state->intake().takeIn(scan));
+    EXPECT_EQ(panelText(state->intake().textPanel()), reading::noTextNotice());
+    EXPECT_FALSE(isRecognised(state->intake().textPanel()));
     EXPECT_TRUE(state->draft().amount().isEmpty());
     for (const QString& text : shown) {
         EXPECT_FALSE(text.startsWith(QStringLiteral("文字認識中"))) << text.toStdString();
@@ -124,25 +124,29 @@ TEST_F(OcrIntakeState, newerReceipt_supersedesAndCancelsTheRecognition) {
     const QString text = path(QStringLiteral("text.pdf"));
     test::writeTextPdf(text, {QStringLiteral("2024年5月6日 合計 ¥777 Canva")});
     test::LogCapture log;
-    auto first = state->takeIn(scan);
+    auto first = state->intake().takeIn(scan);
     ASSERT_TRUE(test::waitUntil(
-        [&] { return state->extractedText().startsWith(QStringLiteral("文字認識中 ")); },
+        [&] {
+            return panelText(state->intake().textPanel()).startsWith(QStringLiteral("文字認識中 "));
+        },
         std::chrono::seconds(20)));
-    runAsync(state->takeIn(text));
+    runAsync(state->intake().takeIn(text));
     runAsync(std::move(first), std::chrono::seconds(20));
     EXPECT_TRUE(test::hasLine(log.take(), cancelledLine(scan)));
-    EXPECT_EQ(state->currentFilePath(), text);
+    EXPECT_EQ(state->intake().currentFilePath(), text);
     EXPECT_EQ(state->draft().amount(), QStringLiteral("777"));
-    EXPECT_FALSE(state->textIsRecognised());
-    EXPECT_FALSE(state->isLoading());
+    EXPECT_FALSE(isRecognised(state->intake().textPanel()));
+    EXPECT_FALSE(isLoading(state->intake().textPanel()));
 }
 
 TEST_F(OcrIntakeState, closingWhileRecognising_cancelsInsteadOfReadingThePages) {
     const QString scan = scannedReceipt(QStringLiteral("scan.pdf"), 4);
     test::LogCapture log;
-    auto intake = state->takeIn(scan);
+    auto intake = state->intake().takeIn(scan);
     ASSERT_TRUE(test::waitUntil(
-        [&] { return state->extractedText().startsWith(QStringLiteral("文字認識中 ")); },
+        [&] {
+            return panelText(state->intake().textPanel()).startsWith(QStringLiteral("文字認識中 "));
+        },
         std::chrono::seconds(20)));
     state.reset();
     // The intake, left without its state, still hears how the recognition ended.
@@ -156,34 +160,39 @@ TEST_F(OcrIntakeState, skipWhileRecognising_cancelsItAndReadsTheNextReceipt) {
     test::writeTextPdf(text, {QStringLiteral("2024年5月6日 合計 ¥777 Canva")});
     test::LogCapture log;
     // Ends with the scan's intake, once its recognition has ended.
-    auto batch = state->takeInAll({scan, text});
+    auto batch = state->intake().takeInAll({scan, text});
     ASSERT_TRUE(test::waitUntil(
-        [&] { return state->extractedText().startsWith(QStringLiteral("文字認識中 ")); },
+        [&] {
+            return panelText(state->intake().textPanel()).startsWith(QStringLiteral("文字認識中 "));
+        },
         std::chrono::seconds(20)));
-    state->skip();
+    state->intake().skip();
     runAsync(std::move(batch), std::chrono::seconds(20));
-    ASSERT_TRUE(
-        test::waitUntil([&] { return state->currentFilePath() == text && !state->isLoading(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return state->intake().currentFilePath() == text && !isLoading(state->intake().textPanel());
+    }));
     EXPECT_TRUE(test::hasLine(log.take(), cancelledLine(scan)));
     EXPECT_EQ(state->draft().amount(), QStringLiteral("777"));
-    EXPECT_FALSE(state->textIsRecognised());
+    EXPECT_FALSE(isRecognised(state->intake().textPanel()));
 }
 
 TEST_F(OcrIntakeState, skipOfTheLastScan_cancelsItAndLeavesTheScreenEmpty) {
     const QString scan = scannedReceipt(QStringLiteral("scan.pdf"), 4);
     test::LogCapture log;
-    auto batch = state->takeInAll({scan});
+    auto batch = state->intake().takeInAll({scan});
     ASSERT_TRUE(test::waitUntil(
-        [&] { return state->extractedText().startsWith(QStringLiteral("文字認識中 ")); },
+        [&] {
+            return panelText(state->intake().textPanel()).startsWith(QStringLiteral("文字認識中 "));
+        },
         std::chrono::seconds(20)));
-    state->skip();
-    EXPECT_FALSE(state->isLoading());
-    EXPECT_TRUE(state->currentFilePath().isEmpty());
+    state->intake().skip();
+    EXPECT_FALSE(isLoading(state->intake().textPanel()));
+    EXPECT_TRUE(state->intake().currentFilePath().isEmpty());
     runAsync(std::move(batch), std::chrono::seconds(20));
     EXPECT_TRUE(test::hasLine(log.take(), cancelledLine(scan)));
     // The skipped scan's result never comes back onto the screen.
-    EXPECT_TRUE(state->currentFilePath().isEmpty());
-    EXPECT_EQ(state->extractedText(), QStringLiteral("PDFを読み込んでください"));
+    EXPECT_TRUE(state->intake().currentFilePath().isEmpty());
+    EXPECT_EQ(panelText(state->intake().textPanel()), QStringLiteral("PDFを読み込んでください"));
     EXPECT_TRUE(state->draft().amount().isEmpty());
 }
 
@@ -191,20 +200,20 @@ TEST_F(OcrIntakeState, undoOfAFiledScan_recognisesItAgain) {
     QTemporaryDir saveDir;
     ASSERT_TRUE(saveDir.isValid());
     fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-    runAsync(state->restoreSaveFolder());
+    runAsync(state->saveFolderSetting().restore());
     const QString scan = scannedReceipt(QStringLiteral("scan.pdf"));
-    runAsync(state->takeIn(scan), std::chrono::seconds(30));
-    ASSERT_TRUE(state->textIsRecognised());
+    runAsync(state->intake().takeIn(scan), std::chrono::seconds(30));
+    ASSERT_TRUE(isRecognised(state->intake().textPanel()));
     state->editor().typeVendor(QStringLiteral("テスト文具店"), 6);
-    runAsync(state->confirmAndFile());
-    ASSERT_TRUE(state->canUndo());
+    runAsync(state->filing().confirmAndFile());
+    ASSERT_TRUE(state->filing().undoRecord().canUndo());
     ASSERT_FALSE(QFile::exists(scan));
     shown.clear();
 
-    runAsync(state->undoLastFiling(), std::chrono::seconds(30));
+    runAsync(state->filing().undoLastFiling(), std::chrono::seconds(30));
     EXPECT_TRUE(QFile::exists(scan));
-    EXPECT_EQ(state->currentFilePath(), scan);
-    EXPECT_TRUE(state->textIsRecognised());
+    EXPECT_EQ(state->intake().currentFilePath(), scan);
+    EXPECT_TRUE(isRecognised(state->intake().textPanel()));
     EXPECT_EQ(state->draft().date(), QStringLiteral("20240115"));
     EXPECT_EQ(state->draft().amount(), QStringLiteral("12345"));
     EXPECT_TRUE(shown.contains(QStringLiteral("文字認識中 1/1 ページ")))
@@ -220,16 +229,16 @@ TEST_F(OcrIntakeState, missingLanguage_showsTheClearErrorAndKeepsTheReceipt) {
     // This state's workers are new, so their engines read the variable when they start.
     qputenv("TESSDATA_PREFIX", QFile::encodeName(empty.path()));
     testing::internal::CaptureStderr();
-    runAsync(state->takeIn(scan), std::chrono::seconds(30));
+    runAsync(state->intake().takeIn(scan), std::chrono::seconds(30));
     const std::string log = testing::internal::GetCapturedStderr();
     if (had) {
         qputenv("TESSDATA_PREFIX", old);
     } else {
         qunsetenv("TESSDATA_PREFIX");
     }
-    EXPECT_EQ(state->extractedText(), reading::noTextNotice());
-    EXPECT_EQ(state->currentFilePath(), scan);
-    EXPECT_FALSE(state->isLoading());
+    EXPECT_EQ(panelText(state->intake().textPanel()), reading::noTextNotice());
+    EXPECT_EQ(state->intake().currentFilePath(), scan);
+    EXPECT_FALSE(isLoading(state->intake().textPanel()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].kind, ui::MessageBar::Kind::Error);
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("tesseract-ocr-jpn")))

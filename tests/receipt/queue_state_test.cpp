@@ -26,9 +26,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(saveDir.isValid());
         ASSERT_TRUE(inbox.isValid());
-        state.setUi(&ui);
         fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        runAsync(state.restoreSaveFolder());
+        runAsync(state.saveFolderSetting().restore());
     }
     // A receipt of `day` March 2024 for `amount` yen from Amazon.
     QString receipt(const QString& name, int day, int amount) {
@@ -37,13 +36,13 @@ protected:
             path, {QStringLiteral("2024年3月%1日\n合計 ¥%2\nAmazon.co.jp").arg(day).arg(amount)});
         return path;
     }
-    bool settled() const { return !state.isLoading(); }
+    bool settled() const { return !isLoading(state.intake().textPanel()); }
     QStringList filed() const {
         return QDir(saveDir.filePath(QStringLiteral("2024/03"))).entryList(QDir::Files, QDir::Name);
     }
     // Files the receipt on screen and waits for the next one to be read.
     void confirmAndWait() {
-        runAsync(state.confirmAndFile());
+        runAsync(state.filing().confirmAndFile());
         ASSERT_TRUE(waitUntil([&] { return settled(); }));
     }
 
@@ -51,32 +50,33 @@ protected:
     QTemporaryDir inbox;
     test::FakePlatform fakes;
     test::FakeReceiptUi ui;
-    ReceiptScreenState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+    ReceiptScreenState state{ui, fakes.platform, std::make_shared<filing::PosixFileSystem>(),
+                             nullptr};
 };
 
 TEST_F(Batch, queue_readsInOrderAfterEachFiling_andSkipLeavesAReceiptWhereItIs) {
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
     const QString b = receipt(QStringLiteral("b.pdf"), 2, 200);
     const QString c = receipt(QStringLiteral("c.pdf"), 3, 300);
-    runAsync(state.takeInAll({a, b, c}));
-    EXPECT_EQ(state.currentFilePath(), a);
-    EXPECT_EQ(state.waitingReceipts(), (QStringList{b, c}));
+    runAsync(state.intake().takeInAll({a, b, c}));
+    EXPECT_EQ(state.intake().currentFilePath(), a);
+    EXPECT_EQ(state.intake().waiting(), (QStringList{b, c}));
 
     confirmAndWait();
     // The two seconds on view went through the clock, then the next one was read.
     EXPECT_EQ(fakes.clock->waits.back(), std::chrono::seconds(2));
-    EXPECT_EQ(state.currentFilePath(), b);
+    EXPECT_EQ(state.intake().currentFilePath(), b);
     EXPECT_EQ(state.draft().amount(), QStringLiteral("200"));
-    EXPECT_EQ(state.waitingReceipts(), QStringList{c});
+    EXPECT_EQ(state.intake().waiting(), QStringList{c});
 
-    state.skip();
-    ASSERT_TRUE(waitUntil([&] { return state.currentFilePath() == c && settled(); }));
-    EXPECT_TRUE(state.waitingReceipts().isEmpty());
+    state.intake().skip();
+    ASSERT_TRUE(waitUntil([&] { return state.intake().currentFilePath() == c && settled(); }));
+    EXPECT_TRUE(state.intake().waiting().isEmpty());
     EXPECT_TRUE(QFile::exists(b));  // skipped: left where it was
 
     confirmAndWait();
-    EXPECT_TRUE(state.currentFilePath().isEmpty());
-    EXPECT_EQ(state.extractedText(), QStringLiteral("PDFを読み込んでください"));
+    EXPECT_TRUE(state.intake().currentFilePath().isEmpty());
+    EXPECT_EQ(panelText(state.intake().textPanel()), QStringLiteral("PDFを読み込んでください"));
     EXPECT_EQ(filed(), (QStringList{QStringLiteral("20240301_100_Amazon.pdf"),
                                     QStringLiteral("20240303_300_Amazon.pdf")}));
 }
@@ -86,16 +86,16 @@ TEST_F(Batch, failedReadInTheMiddle_staysUntilSkippedAndNothingIsLost) {
     const QString broken = inbox.filePath(QStringLiteral("broken.pdf"));
     test::writeDamagedPdf(broken);
     const QString c = receipt(QStringLiteral("c.pdf"), 3, 300);
-    runAsync(state.takeInAll({a, broken, c}));
+    runAsync(state.intake().takeInAll({a, broken, c}));
     confirmAndWait();
     // The damaged one is on screen as an error; nothing is filed until it is skipped.
-    EXPECT_TRUE(state.extractedTextIsError());
-    EXPECT_TRUE(state.currentFilePath().isEmpty());
-    EXPECT_EQ(state.waitingReceipts(), QStringList{c});
-    runAsync(state.confirmAndFile());
+    EXPECT_TRUE(showsFailure(state.intake().textPanel()));
+    EXPECT_TRUE(state.intake().currentFilePath().isEmpty());
+    EXPECT_EQ(state.intake().waiting(), QStringList{c});
+    runAsync(state.filing().confirmAndFile());
     EXPECT_EQ(filed().size(), 1);
-    state.skip();
-    ASSERT_TRUE(waitUntil([&] { return state.currentFilePath() == c && settled(); }));
+    state.intake().skip();
+    ASSERT_TRUE(waitUntil([&] { return state.intake().currentFilePath() == c && settled(); }));
     EXPECT_TRUE(QFile::exists(broken));
 }
 
@@ -103,21 +103,21 @@ TEST_F(Batch, newArrivalSupersedesAQueuedReceipt_whichWaitsAgain) {
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
     const QString b = receipt(QStringLiteral("b.pdf"), 2, 200);
     const QString late = receipt(QStringLiteral("late.pdf"), 9, 900);
-    runAsync(state.takeInAll({a, b}));
-    runAsync(state.takeInAll({late}));
-    EXPECT_EQ(state.currentFilePath(), late);
-    EXPECT_EQ(state.waitingReceipts(), (QStringList{a, b}));
-    state.removeFromQueue(a);
-    EXPECT_EQ(state.waitingReceipts(), QStringList{b});
+    runAsync(state.intake().takeInAll({a, b}));
+    runAsync(state.intake().takeInAll({late}));
+    EXPECT_EQ(state.intake().currentFilePath(), late);
+    EXPECT_EQ(state.intake().waiting(), (QStringList{a, b}));
+    state.intake().removeFromQueue(a);
+    EXPECT_EQ(state.intake().waiting(), QStringList{b});
 }
 
 TEST_F(Batch, mixedDrop_queuesThePdfsAndReportsTheOthersOnce) {
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
     const QString b = receipt(QStringLiteral("B.PDF"), 2, 200);
-    runAsync(state.takeInAll({inbox.filePath(QStringLiteral("x.png")), a,
-                              inbox.filePath(QStringLiteral("notes.txt")), b}));
-    EXPECT_EQ(state.currentFilePath(), a);
-    EXPECT_EQ(state.waitingReceipts(), QStringList{b});
+    runAsync(state.intake().takeInAll({inbox.filePath(QStringLiteral("x.png")), a,
+                                       inbox.filePath(QStringLiteral("notes.txt")), b}));
+    EXPECT_EQ(state.intake().currentFilePath(), a);
+    EXPECT_EQ(state.intake().waiting(), QStringList{b});
     const auto reports =
         std::count_if(ui.messages.cbegin(), ui.messages.cend(), [](const auto& bar) {
             return bar.text == QStringLiteral("PDFではないファイル 2 件をスキップしました");
@@ -133,9 +133,9 @@ TEST_F(Batch, folder_queuesItsPdfsByName_notItsSubfolders) {
     }
     test::writeFileBytes(folder.filePath(QStringLiteral("readme.txt")), "x");
     fakes.fileDialogs->folderAnswers.push_back(folder.path());
-    runAsync(state.pickFolderAndTakeIn());
-    EXPECT_EQ(state.currentFilePath(), folder.filePath(QStringLiteral("a.pdf")));
-    EXPECT_EQ(state.waitingReceipts(), QStringList{folder.filePath(QStringLiteral("b.pdf"))});
+    runAsync(state.intake().pickFolderAndTakeIn());
+    EXPECT_EQ(state.intake().currentFilePath(), folder.filePath(QStringLiteral("a.pdf")));
+    EXPECT_EQ(state.intake().waiting(), QStringList{folder.filePath(QStringLiteral("b.pdf"))});
 }
 
 TEST_F(Batch, undo_putsTheFileBackCountsBackAndReadsItAgain) {
@@ -150,39 +150,39 @@ TEST_F(Batch, undo_putsTheFileBackCountsBackAndReadsItAgain) {
     const QByteArray bytes = original.readAll();
     original.close();
     const QString b = receipt(QStringLiteral("b.pdf"), 2, 200);
-    runAsync(state.takeInAll({a, b}));
+    runAsync(state.intake().takeInAll({a, b}));
     confirmAndWait();
-    ASSERT_TRUE(state.canUndo());
-    EXPECT_EQ(state.vendorHistory()[0].second.count, 2);
-    EXPECT_EQ(state.currentFilePath(), b);
+    ASSERT_TRUE(state.filing().undoRecord().canUndo());
+    EXPECT_EQ(state.vendorBook().history()[0].second.count, 2);
+    EXPECT_EQ(state.intake().currentFilePath(), b);
 
-    runAsync(state.undoLastFiling());
+    runAsync(state.filing().undoLastFiling());
     QFile back(a);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), bytes);
     EXPECT_EQ(filed(), QStringList{QStringLiteral("20240301_100_Amazon.pdf")});
-    EXPECT_EQ(state.vendorHistory()[0].second.count, 1);
-    EXPECT_FALSE(state.canUndo());
+    EXPECT_EQ(state.vendorBook().history()[0].second.count, 1);
+    EXPECT_FALSE(state.filing().undoRecord().canUndo());
     // The receipt is on screen again; the one read since waits again.
-    EXPECT_EQ(state.currentFilePath(), a);
+    EXPECT_EQ(state.intake().currentFilePath(), a);
     EXPECT_EQ(state.draft().amount(), QStringLiteral("100"));
-    EXPECT_EQ(state.waitingReceipts(), QStringList{b});
+    EXPECT_EQ(state.intake().waiting(), QStringList{b});
 }
 
 TEST_F(Batch, undo_toAHistoryOfNone_removesTheEntryTheFolderAndWhatWasLearned) {
     const QString path = inbox.filePath(QStringLiteral("n.pdf"));
     test::writeTextPdf(path, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
                                              "2025年6月1日\n合計 ¥500")});
-    runAsync(state.takeIn(path));
+    runAsync(state.intake().takeIn(path));
     ASSERT_EQ(state.draft().vendor(), QStringLiteral("株式会社ミナト"));
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     ASSERT_TRUE(QDir(saveDir.filePath(QStringLiteral("2025/06"))).exists());
     ASSERT_TRUE(
         fakes.preferences->values.value(vendors::learnedVendorsKey()).contains(u"T8110001016860"));
 
-    runAsync(state.undoLastFiling());
+    runAsync(state.filing().undoLastFiling());
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_TRUE(state.vendorHistory().empty());
+    EXPECT_TRUE(state.vendorBook().history().empty());
     EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("vendor_history")),
               QStringLiteral("{}"));
     EXPECT_EQ(fakes.preferences->values.value(vendors::learnedVendorsKey()), QStringLiteral("{}"));
@@ -199,7 +199,7 @@ TEST_F(Batch, storedDataThatCannotBeWritten_filesSaysSoUndoesAndGoesOn) {
     test::writeTextPdf(a, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
                                           "2024年3月1日\n合計 ¥100")});
     const QString b = receipt(QStringLiteral("b.pdf"), 2, 200);
-    runAsync(state.takeInAll({a, b}));
+    runAsync(state.intake().takeInAll({a, b}));
     confirmAndWait();
 
     // Filed and said so, with what could not be saved below the folder.
@@ -218,17 +218,17 @@ TEST_F(Batch, storedDataThatCannotBeWritten_filesSaysSoUndoesAndGoesOn) {
                              "preferences, path = 'learned_vendors'"));
     EXPECT_EQ(success->secondActionLabel, QStringLiteral("元に戻す"));
     // The count stays in memory for this run; the batch went on to the next receipt.
-    ASSERT_EQ(state.vendorHistory().size(), 1u);
-    EXPECT_EQ(state.vendorHistory()[0].second.count, 1);
-    EXPECT_EQ(state.currentFilePath(), b);
-    EXPECT_TRUE(state.waitingReceipts().isEmpty());
+    ASSERT_EQ(state.vendorBook().history().size(), 1u);
+    EXPECT_EQ(state.vendorBook().history()[0].second.count, 1);
+    EXPECT_EQ(state.intake().currentFilePath(), b);
+    EXPECT_TRUE(state.intake().waiting().isEmpty());
 
-    ASSERT_TRUE(state.canUndo());
-    runAsync(state.undoLastFiling());
+    ASSERT_TRUE(state.filing().undoRecord().canUndo());
+    runAsync(state.filing().undoLastFiling());
     EXPECT_TRUE(QFile::exists(a));
     EXPECT_TRUE(filed().isEmpty());
-    EXPECT_TRUE(state.vendorHistory().empty());
-    EXPECT_EQ(state.currentFilePath(), a);
+    EXPECT_TRUE(state.vendorBook().history().empty());
+    EXPECT_EQ(state.intake().currentFilePath(), a);
     EXPECT_FALSE(fakes.preferences->values.contains(QStringLiteral("vendor_history")));
 }
 
@@ -237,8 +237,8 @@ TEST_F(Batch, undo_takesBackOnlyItsOwnCountWhenAnotherInstanceCountedMeanwhile) 
         R"({"Amazon":{"count":6,"lastUsed":"2024-01-01T00:00:00.000"},"old":{"count":7,"lastUsed":"?"}})");
     runAsync(state.vendorBook().load());
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
-    runAsync(state.takeIn(a));
-    runAsync(state.confirmAndFile());
+    runAsync(state.intake().takeIn(a));
+    runAsync(state.filing().confirmAndFile());
     EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("vendor_history")),
               QStringLiteral(R"({"Amazon":{"count":7,"lastUsed":"2024-03-15T10:20:30.123456"},)"
                              R"("old":{"count":7,"lastUsed":"?"}})"));
@@ -247,7 +247,7 @@ TEST_F(Batch, undo_takesBackOnlyItsOwnCountWhenAnotherInstanceCountedMeanwhile) 
         R"({"Amazon":{"count":9,"lastUsed":"2024-03-15T11:00:00.000"},"old":{"count":7,"lastUsed":"?"},)"
         R"("Canva":{"count":1,"lastUsed":"2024-03-15T11:00:00.000"}})");
 
-    runAsync(state.undoLastFiling());
+    runAsync(state.filing().undoLastFiling());
     ASSERT_TRUE(waitUntil([&] {
         return fakes.preferences->values.value(QStringLiteral("vendor_history"))
             .contains(u"\"count\":8");
@@ -269,9 +269,9 @@ TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
     const QString path = inbox.filePath(QStringLiteral("n.pdf"));
     test::writeTextPdf(path, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
                                              "登録番号 T7120001168421\n2025年6月1日\n合計 ¥500")});
-    runAsync(state.takeIn(path));
+    runAsync(state.intake().takeIn(path));
     state.editor().typeVendor(QStringLiteral("ミナト"), 3);
-    runAsync(state.confirmAndFile());
+    runAsync(state.filing().confirmAndFile());
     EXPECT_EQ(fakes.preferences->values.value(vendors::learnedVendorsKey()),
               QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"ミナト",)"
                              R"("T8110001016860":"ミナト"})"));
@@ -279,7 +279,7 @@ TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
     fakes.preferences->values[vendors::learnedVendorsKey()] =
         QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"エックス",)"
                        R"("T8110001016860":"ミナト"})");
-    runAsync(state.undoLastFiling());
+    runAsync(state.filing().undoLastFiling());
     ASSERT_TRUE(waitUntil([&] {
         return !fakes.preferences->values.value(vendors::learnedVendorsKey()).contains(u"T811");
     }));
@@ -289,30 +289,30 @@ TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
 
 TEST_F(Batch, undo_whenTheOldPlaceIsTaken_overwritesNothingAndKeepsTheFiling) {
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
-    runAsync(state.takeIn(a));
-    runAsync(state.confirmAndFile());
+    runAsync(state.intake().takeIn(a));
+    runAsync(state.filing().confirmAndFile());
     test::writeFileBytes(a, "a new file with the old name");
 
-    runAsync(state.undoLastFiling());
+    runAsync(state.filing().undoLastFiling());
     EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("元に戻せませんでした: ")));
     EXPECT_EQ(ui.messages.back().kind, ui::MessageBar::Kind::Error);
     QFile kept(a);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("a new file with the old name"));
     EXPECT_EQ(filed(), QStringList{QStringLiteral("20240301_100_Amazon.pdf")});
-    EXPECT_EQ(state.vendorHistory()[0].second.count, 1);
+    EXPECT_EQ(state.vendorBook().history()[0].second.count, 1);
     // Once the place is free the filing can still be taken back.
-    EXPECT_TRUE(state.canUndo());
+    EXPECT_TRUE(state.filing().undoRecord().canUndo());
     QFile::remove(a);
-    runAsync(state.undoLastFiling());
+    runAsync(state.filing().undoLastFiling());
     EXPECT_TRUE(QFile::exists(a));
     EXPECT_TRUE(filed().isEmpty());
 }
 
 TEST_F(Batch, successBar_offersToTakeTheFilingBack) {
     const QString a = receipt(QStringLiteral("a.pdf"), 1, 100);
-    runAsync(state.takeIn(a));
-    runAsync(state.confirmAndFile());
+    runAsync(state.intake().takeIn(a));
+    runAsync(state.filing().confirmAndFile());
     const auto success =
         std::find_if(ui.messages.crbegin(), ui.messages.crend(),
                      [](const auto& bar) { return bar.kind == ui::MessageBar::Kind::Success; });

@@ -283,9 +283,9 @@ TEST_F(ReceiptScreenTest, unusableCharacters_markTheFieldAndHoldTheConfirm) {
         EXPECT_TRUE(field->styleSheet().contains(ui::css(ui::Role::Error)));
         EXPECT_FALSE(form().confirmButton()->isEnabled());
         QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
-        test::pump(std::chrono::milliseconds(20));
+        QCoreApplication::processEvents();
         EXPECT_TRUE(QFile::exists(source));
-        EXPECT_EQ(state().currentFilePath(), source);
+        EXPECT_EQ(state().intake().currentFilePath(), source);
 
         field->selectAll();
         typeText(field, before);
@@ -351,7 +351,7 @@ TEST_F(ReceiptScreenTest, smallestWindow_showsTheConfirmButtonWithoutScrolling) 
     pick(receipt(QStringLiteral("long.pdf"), text));
     ASSERT_TRUE(page().proposedNameBox()->isVisible());
     QScrollArea* scroll = page().formScrollArea();
-    test::pump(std::chrono::milliseconds(50));
+    QCoreApplication::processEvents();
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
     const QRect button(form().confirmButton()->mapTo(scroll->viewport(), QPoint(0, 0)),
                        form().confirmButton()->size());
@@ -368,7 +368,7 @@ TEST_F(ReceiptScreenTest, proposedNameAppearing_doesNotMoveTheForm) {
     form().vendorField()->setFocus();
     typeText(form().vendorField(), QStringLiteral("ヨドバシカメラ株式会社マルチメディア梅田店"));
     ASSERT_TRUE(page().proposedNameBox()->isVisible());
-    test::pump(std::chrono::milliseconds(20));
+    QCoreApplication::processEvents();
     EXPECT_EQ(form().memoField()->mapTo(&page(), QPoint(0, 0)), memoBefore);
     EXPECT_EQ(form().vendorField()->mapTo(&page(), QPoint(0, 0)), vendorBefore);
 }

@@ -3,6 +3,7 @@
 #include "receipt/receipt_screen.h"
 #include "fake_platform.h"
 #include "filing/posix_file_system.h"
+#include "log_capture.h"
 #include "pdf_fixtures.h"
 #include "platform/app_switches.h"
 #include "preview/pdf_page_view.h"
@@ -104,8 +105,8 @@ TEST_F(ReceiptScreenTest, receiptFromPickToFiledFile) {
     EXPECT_FALSE(QFile::exists(inbox.filePath(QStringLiteral("amazon.pdf"))));
     EXPECT_FALSE(form().isVisible());
     EXPECT_FALSE(page().previewPanel()->isVisible());
-    ASSERT_EQ(state().vendorHistory().size(), 1u);
-    EXPECT_EQ(state().vendorHistory()[0].first, QStringLiteral("Amazon"));
+    ASSERT_EQ(state().vendorBook().history().size(), 1u);
+    EXPECT_EQ(state().vendorBook().history()[0].first, QStringLiteral("Amazon"));
     EXPECT_TRUE(app->messageBar().isShowing());
     EXPECT_EQ(app->messageBar().text(),
               QStringLiteral("20240315_コピー用紙_1000_Amazon.pdf として保存しました!"));
@@ -135,7 +136,7 @@ TEST_F(ReceiptScreenTest, droppedReceipt_isReadAndOnlyTheFirstCounts) {
     const QString second = receipt(QStringLiteral("other.pdf"), QStringLiteral("合計 ¥1"));
     drop({first, second});
     ASSERT_TRUE(waitUntil([&] { return form().isVisible(); }));
-    EXPECT_EQ(state().currentFilePath(), first);
+    EXPECT_EQ(state().intake().currentFilePath(), first);
     EXPECT_EQ(form().amountField()->text(), QStringLiteral("2980"));
     EXPECT_EQ(form().vendorField()->text(), QStringLiteral("Canva"));
 
@@ -144,6 +145,20 @@ TEST_F(ReceiptScreenTest, droppedReceipt_isReadAndOnlyTheFirstCounts) {
               QStringLiteral("エラー: PDFファイルではありません (") +
                   inbox.filePath(QStringLiteral("photo.png")) + u')');
     EXPECT_EQ(form().amountField()->text(), QStringLiteral("2980"));
+}
+
+TEST_F(ReceiptScreenTest, dragEnterAndLeave_onlyLog) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(inbox.filePath(QStringLiteral("a.pdf")))});
+    QWidget* area = page().dropArea();
+    test::LogCapture log;
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(area, &leave);
+    EXPECT_EQ(log.take(), "ドラッグ進入\nドラッグ退出\n");
+    EXPECT_EQ(page().extractedTextArea()->text(), QStringLiteral("PDFを読み込んでください"));
+    EXPECT_FALSE(form().isVisible());
 }
 
 TEST_F(ReceiptScreenTest, whileReading_pickIsDisabledAndFormHidden) {
@@ -155,12 +170,13 @@ TEST_F(ReceiptScreenTest, whileReading_pickIsDisabledAndFormHidden) {
     test::writeTextPdf(path, pages);
     fakes.fileDialogs->openAnswers.push_back(path);
     QTest::mouseClick(page().pickButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return state().isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return isLoading(state().intake().textPanel()); }));
     EXPECT_FALSE(page().pickButton()->isEnabled());
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(page().extractedTextArea()->text(), QStringLiteral("読み込み中..."));
     EXPECT_TRUE(page().extractedTextArea()->busy());
-    ASSERT_TRUE(waitUntil([&] { return !state().isLoading(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return !isLoading(state().intake().textPanel()); },
+                          std::chrono::seconds(30)));
     EXPECT_TRUE(page().pickButton()->isEnabled());
     EXPECT_FALSE(page().extractedTextArea()->busy());
 }
@@ -282,7 +298,7 @@ TEST_F(ReceiptScreenTest, guessingSwitchedOff_proposesOnlyTheTableVendorAndLearn
             saveDir.filePath(QStringLiteral("2024/04/20240401_2200_オフビート.pdf")));
     }));
     // The filing is complete, learning included, once it can be taken back.
-    ASSERT_TRUE(waitUntil([&] { return state().canUndo(); }));
+    ASSERT_TRUE(waitUntil([&] { return state().filing().undoRecord().canUndo(); }));
     EXPECT_FALSE(fakes.preferences->values.contains(vendors::learnedVendorsKey()));
 }
 
@@ -342,13 +358,14 @@ TEST_F(ReceiptScreenTest, queueList_namesTheWaitingFilesAndTakesOneOut) {
         list->findChildren<QToolButton*>(QStringLiteral("removeFromQueue")).value(0);
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return state().waitingReceipts() == QStringList{c}; }));
+    ASSERT_TRUE(waitUntil([&] { return state().intake().waiting() == QStringList{c}; }));
     EXPECT_EQ(page().appBar()->queueButton()->text(), QStringLiteral("残り 1 件"));
     QTest::keyClick(list, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !list->isVisible(); }));
     // Alt+Right skips to it.
     QTest::keyClick(&page(), Qt::Key_Right, Qt::AltModifier);
-    ASSERT_TRUE(waitUntil([&] { return state().currentFilePath() == c && form().isVisible(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return state().intake().currentFilePath() == c && form().isVisible(); }));
     EXPECT_FALSE(page().appBar()->skipButton()->isVisible());
 }
 
@@ -364,7 +381,7 @@ TEST_F(ReceiptScreenTest, unsetSaveFolder_showsUnsetAndClickDoesNothing) {
     EXPECT_EQ(folder->text(), QStringLiteral("保存先フォルダが未設定です"));
     EXPECT_EQ(folder->toolTip(), QStringLiteral("保存先を設定してください"));
     QTest::mouseClick(folder, Qt::LeftButton);
-    test::pump(std::chrono::milliseconds(50));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(fakes.fileManager->shown.isEmpty());
 }
 
@@ -426,12 +443,14 @@ TEST_F(ReceiptScreenTest, ctrlQ_closesTheWindowAndStopsARecognitionInProgress) {
     const QString scan = inbox.filePath(QStringLiteral("scan.pdf"));
     test::writeScannedReceiptPdf(scan, 3);
     drop({scan});
-    ASSERT_TRUE(waitUntil(
-        [&] { return state().extractedText().startsWith(QStringLiteral("文字認識中")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return panelText(state().intake().textPanel()).startsWith(QStringLiteral("文字認識中"));
+    }));
     QTest::keyClick(app.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(app->isVisible());
     // The recognition was told to stop: it ends without reading the amount (12345) it holds.
-    ASSERT_TRUE(waitUntil([&] { return !state().isLoading(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return !isLoading(state().intake().textPanel()); },
+                          std::chrono::seconds(20)));
     EXPECT_TRUE(state().draft().amount().isEmpty()) << state().draft().amount().toStdString();
 }
 

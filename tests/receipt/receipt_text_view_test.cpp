@@ -52,6 +52,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -93,7 +94,7 @@ TEST_F(ReceiptScreenTest, previewToggle_flipsTheFlagAndTooltip) {
     QToolButton* toggle = page().appBar()->previewToggle();
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを隠す"));
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_FALSE(state().preview().isWanted());
+    EXPECT_FALSE(state().previewPlacement().isWanted());
     EXPECT_FALSE(page().previewPanel()->isVisible());
     EXPECT_EQ(toggle->toolTip(), QStringLiteral("領収書プレビューを表示"));
 }
@@ -152,7 +153,8 @@ TEST_F(ReceiptScreenTest, previewPanel_staysInsideTheBodyThroughDragsAndAShrunkW
     const QString next = receipt(QStringLiteral("i.pdf"), QStringLiteral("合計 ¥700"));
     fakes.fileDialogs->openAnswers.push_back(next);
     QTest::mouseClick(page().pickButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return state().currentFilePath() == next && panel->isVisible(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return state().intake().currentFilePath() == next && panel->isVisible(); }));
     SCOPED_TRACE("next receipt in the small window");
     expectWithinReach();
 }
@@ -335,7 +337,10 @@ TEST(ExtractedText, longTextIsFilledInPiecesAndEndsWhole) {
     // A newer text replaces one still being filled in, and no piece of the older one follows.
     area.show(longText + QStringLiteral("old"), false);
     area.show(QStringLiteral("短い"), false);
-    test::pump(std::chrono::milliseconds(100));
+    // A timer set now fires after the one set for the older text's next piece.
+    bool later = false;
+    QTimer::singleShot(std::chrono::milliseconds(1), Qt::PreciseTimer, [&] { later = true; });
+    ASSERT_TRUE(waitUntil([&] { return later; }));
     EXPECT_EQ(area.shownText(), QStringLiteral("短い"));
 }
 

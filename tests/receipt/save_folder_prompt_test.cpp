@@ -119,7 +119,7 @@ TEST_F(SaveFolderPrompts, firstRun_escapeOrCancelledChooserLeavesTheAppRunningWi
         ASSERT_TRUE(
             waitUntil([&] { return fakes.fileDialogs->folderCalls == step.expectedChooserCalls; }));
         // The prompt does not come back; the screen says that no folder is set.
-        test::pump(std::chrono::milliseconds(100));
+        QCoreApplication::processEvents();
         EXPECT_TRUE(noPromptShown());
         EXPECT_EQ(fakes.fileDialogs->folderCalls, step.expectedChooserCalls);
         EXPECT_TRUE(state().saveFolder().path.isEmpty());
@@ -156,7 +156,7 @@ TEST_F(SaveFolderPrompts, change_cancelLeavesAllAsItWas_chooseStoresTheNewFolder
         ASSERT_NE(prompt, nullptr);
         step.answer(prompt);
         ASSERT_TRUE(waitUntil([&] { return noPromptShown(); }));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         EXPECT_EQ(fakes.fileDialogs->folderCalls, 0);
         EXPECT_EQ(state().saveFolder().path, QStringLiteral("/old"));
     }

@@ -20,12 +20,13 @@ protected:
     }
     test::FakePlatform fakes;
     test::FakeReceiptUi ui;
-    ReceiptScreenState state{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
+    ReceiptScreenState state{ui, fakes.platform, std::make_shared<filing::PosixFileSystem>(),
+                             nullptr};
 };
 
 TEST_F(History, firstUse_storesOneCompactMember) {
     runAsync(state.vendorBook().load());
-    EXPECT_TRUE(state.vendorHistory().empty());
+    EXPECT_TRUE(state.vendorBook().history().empty());
     fakes.clock->current = {2024, 1, 5, 14, 3, 27, 123456};
     state.vendorBook().count(QStringLiteral("Amazon"));
     test::waitUntil([&] { return fakes.preferences->writes > 0; });
@@ -41,7 +42,7 @@ TEST_F(History, repeatedUse_countsInPlaceWithNewerTime) {
     state.vendorBook().count(QStringLiteral("楽天"));
     state.vendorBook().count(QString());
     test::waitUntil([&] { return fakes.preferences->writes >= 3; });
-    test::pump(std::chrono::milliseconds(20));
+    QCoreApplication::processEvents();
     EXPECT_EQ(fakes.preferences->writes, 3);
     EXPECT_EQ(stored(),
               QStringLiteral(R"({"楽天":{"count":2,"lastUsed":"2024-02-01T09:00:00.000"},)"
@@ -52,7 +53,7 @@ TEST_F(History, namesDifferingInCaseOrBlanks_areSeparate) {
     for (const char* name : {"Amazon", "amazon", "Amazon "}) {
         state.vendorBook().count(QString::fromUtf8(name));
     }
-    ASSERT_EQ(state.vendorHistory().size(), 3u);
+    ASSERT_EQ(state.vendorBook().history().size(), 3u);
     EXPECT_EQ(state.vendorBook().counts().value(2).first, QStringLiteral("Amazon "));
 }
 
@@ -66,7 +67,7 @@ TEST_F(History, storedHistory_isLoadedInOrder) {
     ASSERT_EQ(counts.size(), 2);
     EXPECT_EQ(counts[0], (QPair<QString, qint64>(QStringLiteral("B"), 5)));
     EXPECT_EQ(counts[1], (QPair<QString, qint64>(QStringLiteral("A"), 12)));
-    EXPECT_EQ(state.vendorHistory()[1].second.lastUsed.microsecond, 1);
+    EXPECT_EQ(state.vendorBook().history()[1].second.lastUsed.microsecond, 1);
 }
 
 TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
@@ -85,12 +86,12 @@ TEST_F(History, unreadableStoredValue_leavesHistoryEmptyAndSilent) {
     };
     for (const char* value : bad) {
         SCOPED_TRACE(value);
-        ReceiptScreenState fresh{fakes.platform, std::make_shared<filing::PosixFileSystem>()};
-        fresh.setUi(&ui);
+        ReceiptScreenState fresh{ui, fakes.platform, std::make_shared<filing::PosixFileSystem>(),
+                                 nullptr};
         fakes.preferences->values.insert(QStringLiteral("vendor_history"),
                                          QString::fromUtf8(value));
         runAsync(fresh.vendorBook().load());
-        EXPECT_TRUE(fresh.vendorHistory().empty());
+        EXPECT_TRUE(fresh.vendorBook().history().empty());
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -99,10 +100,10 @@ TEST_F(History, failingSave_keepsTheCountInMemory) {
     fakes.preferences->failingWrites << QStringLiteral("vendor_history");
     testing::internal::CaptureStderr();
     state.vendorBook().count(QStringLiteral("Canva"));
-    test::pump(std::chrono::milliseconds(20));
+    QCoreApplication::processEvents();
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(state.vendorHistory().size(), 1u);
-    EXPECT_EQ(state.vendorHistory()[0].second.count, 1);
+    ASSERT_EQ(state.vendorBook().history().size(), 1u);
+    EXPECT_EQ(state.vendorBook().history()[0].second.count, 1);
     EXPECT_NE(log.find("Cannot write preferences"), std::string::npos);
 }
 
@@ -143,7 +144,7 @@ TEST_F(History, valueThatCannotBeRead_isKeptAsideOnceBeforeANewHistoryStarts) {
     const QString broken = QStringLiteral(R"({"A":{"count":7,"lastUsed":"2024-01-05T14:03:27.1)");
     fakes.preferences->values.insert(QStringLiteral("vendor_history"), broken);
     runAsync(state.vendorBook().load());
-    EXPECT_TRUE(state.vendorHistory().empty());
+    EXPECT_TRUE(state.vendorBook().history().empty());
     // Loading alone touches nothing.
     EXPECT_EQ(stored(), broken);
     EXPECT_TRUE(fakes.preferences->keptAside.isEmpty());
@@ -163,13 +164,13 @@ TEST_F(History, copyThatCannotBeKept_leavesTheUnreadableValueInPlace) {
     fakes.preferences->failingKeepAside = true;
     testing::internal::CaptureStderr();
     state.vendorBook().count(QStringLiteral("B"));
-    test::pump(std::chrono::milliseconds(20));
+    QCoreApplication::processEvents();
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Cannot keep a copy"), std::string::npos);
     EXPECT_EQ(stored(), QStringLiteral("[oops"));
     EXPECT_EQ(fakes.preferences->writes, 0);
     // Counted for this run all the same.
-    ASSERT_EQ(state.vendorHistory().size(), 1u);
+    ASSERT_EQ(state.vendorBook().history().size(), 1u);
 }
 
 TEST(VendorHistoryRecord, roundTripsThroughItsStoredText) {

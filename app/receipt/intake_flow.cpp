@@ -1,10 +1,15 @@
 // Taking a receipt in: the extension test on the UI thread, the read and the analysis in one
 // worker call (again with a password for a protected PDF), and one update with the result.
+#include "intake_flow.h"
 #include "platform/app_switches.h"
 #include "platform/errors.h"
 #include "platform/log.h"
-#include "receipt_screen_state.h"
+#include "platform/log_failures.h"
+#include "preview_placement.h"
+#include "receipt_draft.h"
+#include "receipt_messages.h"
 #include "receipt_ui.h"
+#include "scan_recognition.h"
 #include "vendors/learned_vendors_store.h"
 
 #include <QCoro/QCoroFuture>
@@ -29,25 +34,13 @@ QStringList pdfsInFolder(const QString& folder) {
 
 }  // namespace
 
-void ReceiptScreenState::pickPdf() {
-    launch(pickAndTakeIn());
-}
+IntakeFlow::IntakeFlow(ReceiptUi& ui, platform::Platform& platform, ReceiptDraft& draft,
+                       PreviewPlacement& preview, QObject* parent)
+    : QObject(parent), ui_(ui), platform_(platform), draft_(draft), preview_(preview) {}
 
-void ReceiptScreenState::pickFolder() {
-    launch(pickFolderAndTakeIn());
-}
+IntakeFlow::~IntakeFlow() = default;
 
-void ReceiptScreenState::dropFiles(const QStringList& paths) {
-    if (paths.isEmpty()) {
-        return;
-    }
-    for (const QString& path : paths) {
-        platform::logLine(QStringLiteral("ドロップされたファイル: ") + path);
-    }
-    launch(takeInAll(paths));
-}
-
-QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
+QCoro::Task<void> IntakeFlow::takeInAll(QStringList paths) {
     QStringList pdfs;
     qsizetype others = 0;
     for (const QString& path : paths) {
@@ -62,7 +55,8 @@ QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
         if (paths.size() == 1) {
             co_await takeIn(paths.first());
         } else {
-            showPlain(QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
+            showPlain(ui_,
+                      QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
                       std::chrono::seconds(4));
         }
         co_return;
@@ -76,40 +70,58 @@ QCoro::Task<void> ReceiptScreenState::takeInAll(QStringList paths) {
     // The intake hides the bar showing at its start; the report comes after that.
     QCoro::Task<void> firstRead = takeIn(pdfs.first(), !queue_.isEmpty());
     if (others > 0) {
-        showPlain(QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
+        showPlain(ui_, QStringLiteral("PDFではないファイル %1 件をスキップしました").arg(others),
                   std::chrono::seconds(4));
     }
     co_await std::move(firstRead);
 }
 
-void ReceiptScreenState::skip() {
+void IntakeFlow::reset() {
+    textPanel_ = text_panel::Prompt{};
+    draft_.clear();
+    onScreen_.reset();
+    preview_.setDocument(QString(), QString());
+    Q_EMIT changed();
+}
+
+void IntakeFlow::release(const QString& filedSource) {
+    if (currentFilePath() != filedSource) {
+        return;
+    }
+    onScreen_.reset();
+    preview_.setDocument(QString(), QString());
+    preview_.setWanted(false);
+    Q_EMIT changed();
+}
+
+void IntakeFlow::skip() {
     if (!onScreen_ && queue_.isEmpty()) {
         return;
     }
     platform::logLine(QStringLiteral("スキップ: ") + pdfOnScreen());
     onScreen_.reset();
     // The skipped receipt's read or recognition has nowhere to go: it is dropped and stopped.
-    ++intakeGeneration_;
+    ++generation_;
     cancelRecognition();
     advance();
 }
 
-void ReceiptScreenState::advance() {
+void IntakeFlow::advance() {
     if (const std::optional<QString> next = queue_.takeNext()) {
-        launch(takeIn(*next, true));
+        platform::logFailures(takeIn(*next, true));
     } else {
         reset();
     }
 }
 
-void ReceiptScreenState::removeFromQueue(const QString& path) {
+void IntakeFlow::removeFromQueue(const QString& path) {
     if (queue_.remove(path)) {
         Q_EMIT changed();
     }
 }
 
-QCoro::Task<void> ReceiptScreenState::pickFolderAndTakeIn() {
-    QPointer<ReceiptScreenState> self(this);
+QCoro::Task<void> IntakeFlow::pickFolderAndTakeIn() {
+    QPointer<IntakeFlow> self(this);
     std::optional<QString> folder;
     try {
         folder = co_await platform_.fileDialogs->chooseFolder();
@@ -126,31 +138,21 @@ QCoro::Task<void> ReceiptScreenState::pickFolderAndTakeIn() {
         co_return;
     }
     if (pdfs.isEmpty()) {
-        showPlain(QStringLiteral("このフォルダにPDFはありません"), std::chrono::seconds(4));
+        showPlain(ui_, QStringLiteral("このフォルダにPDFはありません"), std::chrono::seconds(4));
         co_return;
     }
     co_await takeInAll(pdfs);
 }
 
-void ReceiptScreenState::dragEntered() const {
-    platform::logLine(QStringLiteral("ドラッグ進入"));
-}
-
-void ReceiptScreenState::dragLeft() const {
-    platform::logLine(QStringLiteral("ドラッグ退出"));
-}
-
-QCoro::Task<void> ReceiptScreenState::takeIn(QString path, bool queued) {
-    if (ui_ != nullptr) {
-        ui_->hideMessage();
-    }
+QCoro::Task<void> IntakeFlow::takeIn(QString path, bool queued) {
+    ui_.hideMessage();
     if (!reading::hasPdfExtension(path)) {
         textPanel_ = text_panel::Failed{reading::notPdfMessage(path)};
         Q_EMIT changed();
         co_return;
     }
 
-    const quint64 generation = ++intakeGeneration_;
+    const quint64 generation = ++generation_;
     cancelRecognition();
     onScreen_ = ReceiptOnScreen{path, queued, false, {}, {}};
     preview_.setDocument(path, QString());
@@ -158,12 +160,12 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path, bool queued) {
     draft_.clear();
     Q_EMIT changed();
 
-    // The state lives as long as the screen; it can only go when the app closes mid-read.
-    QPointer<ReceiptScreenState> self(this);
+    // The flow lives as long as the screen; it can only go when the app closes mid-read.
+    QPointer<IntakeFlow> self(this);
     // No password on the first read. Built before the await, like the texts further down.
     const QString noPassword;
     const reading::ReadingOptions options = co_await readingOptions();
-    if (!self || generation != intakeGeneration_) {
+    if (!self || generation != generation_) {
         co_return;
     }
     reading::ReceiptReading result =
@@ -172,31 +174,31 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path, bool queued) {
     // sees why it could not be read.
     QString password;
     bool wrongBefore = false;
-    while (self && generation == intakeGeneration_ && result.passwordRequired && ui_ != nullptr) {
+    while (self && generation == generation_ && result.passwordRequired) {
         const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
-        const std::optional<QString> given = co_await ui_->askPassword(fileName, wrongBefore);
-        if (!self || generation != intakeGeneration_ || !given) {
+        const std::optional<QString> given = co_await ui_.askPassword(fileName, wrongBefore);
+        if (!self || generation != generation_ || !given) {
             break;
         }
         result = co_await QtConcurrent::run(&reading::readReceiptFile, path, *given, options);
         password = *given;
         wrongBefore = true;
     }
-    if (!self || generation != intakeGeneration_) {
+    if (!self || generation != generation_) {
         // A newer receipt arrived while this one was read: the screen shows that one.
         co_return;
     }
     if (result.state == reading::ReadState::NoText) {
         result = co_await recogniseScan(std::move(result), path, password, options, generation);
-        if (!self || generation != intakeGeneration_) {
+        if (!self || generation != generation_) {
             co_return;
         }
     }
     applyReading(result, result.passwordRequired ? QString() : password);
 }
 
-QCoro::Task<reading::ReadingOptions> ReceiptScreenState::readingOptions() {
-    // Only services from here on: they outlive the state.
+QCoro::Task<reading::ReadingOptions> IntakeFlow::readingOptions() {
+    // Only services from here on: they outlive the flow.
     platform::Preferences& preferences = *platform_.preferences;
     const platform::LocalDateTime now = platform_.clock->now();
     reading::ReadingOptions options;
@@ -209,8 +211,7 @@ QCoro::Task<reading::ReadingOptions> ReceiptScreenState::readingOptions() {
     co_return options;
 }
 
-void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
-                                      const QString& password) {
+void IntakeFlow::applyReading(const reading::ReceiptReading& result, const QString& password) {
     if (result.state == reading::ReadState::Failed) {
         textPanel_ = text_panel::Failed{result.shownText};
     } else {
@@ -235,8 +236,8 @@ void ReceiptScreenState::applyReading(const reading::ReceiptReading& result,
     Q_EMIT changed();
 }
 
-QCoro::Task<void> ReceiptScreenState::pickAndTakeIn() {
-    QPointer<ReceiptScreenState> self(this);
+QCoro::Task<void> IntakeFlow::pickAndTakeIn() {
+    QPointer<IntakeFlow> self(this);
     QStringList chosen;
     // Built before the await: g++ 12 cannot keep QStringLiteral temporaries across it.
     const QStringList extensions(QString::fromLatin1("pdf"));

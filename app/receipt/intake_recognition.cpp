@@ -1,11 +1,13 @@
-// The receipt screen's OCR: a PDF without text is recognised page by page on workers when the
-// switch is on, with the progress in the extracted-text area; a newer receipt or the end of
-// the state cancels it.
+// The intake's OCR: a PDF without text is recognised page by page on workers when the switch
+// is on, with the progress in the extracted-text area; a newer receipt or the end of the flow
+// cancels it.
+#include "intake_flow.h"
 #include "ocr/recognised_reading.h"
 #include "platform/app_switches.h"
 #include "platform/errors.h"
 #include "platform/log.h"
-#include "receipt_screen_state.h"
+#include "receipt_messages.h"
+#include "receipt_ui.h"
 #include "scan_recognition.h"
 
 #include <QCoro/QCoroFuture>
@@ -13,29 +15,29 @@
 
 namespace quillory::screen {
 
-void ReceiptScreenState::cancelRecognition() {
+void IntakeFlow::cancelRecognition() {
     if (scans_) {
         scans_->cancel();
     }
 }
 
-void ReceiptScreenState::showRecognitionProgress(quint64 generation, int pagesDone, int pageCount) {
-    if (generation != intakeGeneration_ ||
-        !std::holds_alternative<text_panel::Loading>(textPanel_)) {
+void IntakeFlow::showRecognitionProgress(quint64 generation, int pagesDone, int pageCount) {
+    if (generation != generation_ || !std::holds_alternative<text_panel::Loading>(textPanel_)) {
         return;  // a late report of a recognition that was superseded
     }
     textPanel_ = text_panel::Loading{recognitionProgressText(pagesDone, pageCount)};
     Q_EMIT changed();
 }
 
-QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
-    reading::ReceiptReading noText, QString path, QString password, reading::ReadingOptions options,
-    quint64 generation) {
-    // The state goes only when the app closes; its end cancels the recognition.
-    QPointer<ReceiptScreenState> self(this);
+QCoro::Task<reading::ReceiptReading> IntakeFlow::recogniseScan(reading::ReceiptReading noText,
+                                                               QString path, QString password,
+                                                               reading::ReadingOptions options,
+                                                               quint64 generation) {
+    // The flow goes only when the app closes; its end cancels the recognition.
+    QPointer<IntakeFlow> self(this);
     const bool wanted =
         co_await platform::isSwitchedOn(*platform_.preferences, platform::ocrSwitch());
-    if (!self || !wanted || generation != intakeGeneration_) {
+    if (!self || !wanted || generation != generation_) {
         co_return noText;
     }
     if (!scans_) {
@@ -43,7 +45,7 @@ QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
     }
     textPanel_ = text_panel::Loading{recognitionProgressText(0, 0)};
     Q_EMIT changed();
-    // Called on a worker; shown on the UI thread while this state exists.
+    // Called on a worker; shown on the UI thread while this flow exists.
     auto report = progressOnUiThread(this, [this, generation](int pagesDone, int pageCount) {
         showRecognitionProgress(generation, pagesDone, pageCount);
     });
@@ -54,8 +56,8 @@ QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
     } catch (const std::exception& error) {
         const QString message = platform::errorText(error);
         platform::logLine(QStringLiteral("文字認識エラー: ") + message);
-        if (self && generation == intakeGeneration_) {
-            showError(message);
+        if (self && generation == generation_) {
+            showError(ui_, message);
         }
         co_return noText;
     }
@@ -63,7 +65,7 @@ QCoro::Task<reading::ReceiptReading> ReceiptScreenState::recogniseScan(
         platform::logLine(QStringLiteral("文字認識を中止しました: ") + path);
         co_return noText;
     }
-    if (!self || generation != intakeGeneration_) {
+    if (!self || generation != generation_) {
         co_return noText;
     }
     reading::ReceiptReading reading =
