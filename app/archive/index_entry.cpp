@@ -1,6 +1,6 @@
 #include "index_entry.h"
 
-#include "filed_name.h"
+#include "reading/filed_name.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,8 +32,8 @@ IndexEntry entryFor(const QString& path, qint64 size, qint64 modified) {
     }
     entry.size = size;
     entry.modified = modified;
-    if (const std::optional<FiledName> name = readFiledName(entry.fileName())) {
-        entry.ruleName = true;
+    if (const std::optional<reading::FiledName> name = reading::readFiledName(entry.fileName())) {
+        entry.namedByRule = true;
         entry.date = name->date;
         entry.amount = name->amount;
         entry.vendor = name->vendor;

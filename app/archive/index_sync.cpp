@@ -2,9 +2,8 @@
 
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "reading/filed_name.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <QThreadPool>
@@ -127,11 +126,11 @@ QString pathInSaveFolder(const IndexDatabase& db, const QString& absolutePath) {
     if (!folder.startsWith(prefix)) {
         return {};
     }
-    const QStringList months = folder.mid(prefix.size()).split(u'/');
-    if (months.size() != 2 || !isDigitFolder(months[0], 4) || !isDigitFolder(months[1], 2)) {
+    const QString monthFolder = folder.mid(prefix.size());
+    if (!reading::isMonthFolder(monthFolder)) {
         return {};
     }
-    return months.join(u'/') + u'/' + info.fileName();
+    return monthFolder + u'/' + info.fileName();
 }
 
 bool updateFile(IndexDatabase& db, const QString& absolutePath, const DocumentValues& values) {
