@@ -15,6 +15,7 @@
 #include "ocr/pdf_recognition.h"
 #include "pdf_fixtures.h"
 #include "platform/platform.h"
+#include "platform/preference_keys.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "receipt_pdf.h"
@@ -201,9 +202,10 @@ int appMode(const QStringList& args, QApplication& app) {
     quillory::host::registerServices(
         platform,
         quillory::host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
-    QCoro::waitFor(platform.preferences->write(QStringLiteral("save_directory"), config.path()));
-    quillory::screen::QuilloryApp screen(platform,
-                                         std::make_shared<quillory::filing::PosixFileSystem>());
+    QCoro::waitFor(platform.preferences->write(quillory::platform::preference_keys::saveDirectory(),
+                                               config.path()));
+    quillory::screen::AppRoot screen(platform,
+                                     std::make_shared<quillory::filing::PosixFileSystem>());
     screen.resize(1400, 900);
     screen.show();
     quillory::screen::ReceiptScreenState& state = screen.home().state();

@@ -7,6 +7,7 @@
 #include "filed_folder_maker.h"
 #include "filing/posix_file_system.h"
 #include "platform/platform.h"
+#include "platform/preference_keys.h"
 #include "receipt/app_bar.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     platform::Platform platform;
     host::registerServices(platform,
                            host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
-    QCoro::waitFor(platform.preferences->write(QStringLiteral("save_directory"), save.path()));
+    QCoro::waitFor(
+        platform.preferences->write(platform::preference_keys::saveDirectory(), save.path()));
     bench::StallProbe probe;
     probe.start();
     QEventLoop quiet;

@@ -5,6 +5,7 @@
 #include "archive/index_database.h"
 #include "fake_platform.h"
 #include "filing/posix_file_system.h"
+#include "platform/preference_keys.h"
 #include "receipt/app_bar.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
@@ -54,9 +55,9 @@ protected:
              }) {
             put(QString::fromUtf16(path));
         }
-        fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        app = std::make_unique<QuilloryApp>(fakes.platform,
-                                            std::make_shared<filing::PosixFileSystem>());
+        fakes.preferences->values[platform::preference_keys::saveDirectory()] = saveDir.path();
+        app =
+            std::make_unique<AppRoot>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
         app->resize(1400, 900);
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));

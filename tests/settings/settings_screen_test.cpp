@@ -1,6 +1,8 @@
 // The settings screen as a real page: loading with its time limit, the card and its actions.
 
 #include "settings/settings_screen.h"
+#include "log_capture.h"
+#include "platform/preference_keys.h"
 #include "run_async.h"
 #include "vendor_fakes.h"
 
@@ -149,8 +151,10 @@ TEST(SettingsScreen, storeThatNeverAnswers_endsLoadingWithEmptyCardAndLogsOnce) 
 
 TEST(SettingsScreen, resultArrivingAfterTheLimit_isIgnored) {
     test::FakePlatform platform;
+    const auto limit = std::make_shared<test::Gate>();
+    platform.clock->waitGate = limit;
     auto preferences = std::make_unique<GatedPreferences>();
-    preferences->values.insert(QStringLiteral("morvane_qlr_favorite_vendors"),
+    preferences->values.insert(platform::preference_keys::favoriteVendors(),
                                QStringLiteral(R"(["A"])"));
     test::FakeMessenger messenger;
     test::FakePrompts prompts;
@@ -170,8 +174,10 @@ TEST(SettingsScreen, resultArrivingAfterTheLimit_isIgnored) {
 
 TEST(SettingsScreen, resultWithinTheLimit_isShownWithoutTimeoutLine) {
     test::FakePlatform platform;
+    const auto limit = std::make_shared<test::Gate>();
+    platform.clock->waitGate = limit;
     auto preferences = std::make_unique<GatedPreferences>();
-    preferences->values.insert(QStringLiteral("morvane_qlr_favorite_vendors"),
+    preferences->values.insert(platform::preference_keys::favoriteVendors(),
                                QStringLiteral(R"(["A"])"));
     test::FakeMessenger messenger;
     const VendorServices services{*preferences, *platform.fileDialogs, *platform.clock, messenger,
@@ -290,7 +296,7 @@ TEST(SettingsScreen, addingAnExistingName_movesItToTheFirstRow) {
 TEST(SettingsScreen, failedWriteDuringAnEdit_isLoggedAndLeavesTheCard) {
     ScreenFixture f;
     f.store(QStringLiteral(R"(["A"])"));
-    f.fake.preferences->failingWrites.append(QStringLiteral("morvane_qlr_favorite_vendors"));
+    f.fake.preferences->failingWrites.append(platform::preference_keys::favoriteVendors());
     f.prompts.names.push_back(QStringLiteral("B"));
     auto screen = f.open();
     ScreenFixture::waitLoaded(*screen);
