@@ -38,8 +38,8 @@
 
 namespace {
 
-using quillory::ocr::CancelFlag;
 using quillory::ocr::PdfPages;
+using quillory::ocr::RecognitionCancel;
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -179,7 +179,7 @@ int cancelMode(const QStringList& args) {
     const qint64 full = clock.elapsed();
     std::printf("full recognition of page 1: %lld ms\n", static_cast<long long>(full));
     for (const double share : {0.1, 0.25, 0.5, 0.75, 0.9}) {
-        CancelFlag cancel;
+        RecognitionCancel cancel;
         QElapsedTimer sinceCancel;
         std::thread canceller([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(qint64(double(full) * share)));

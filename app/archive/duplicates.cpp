@@ -11,7 +11,7 @@
 namespace quillory::archive {
 
 DuplicateCheck findDuplicates(IndexDatabase& db, const QString& source, const ReceiptKeys& keys,
-                              const CancelFlag* cancel) {
+                              const HashingCancel* cancel) {
     syncListing(db);
     const QFileInfo info(source);
     if (!info.isFile()) {

@@ -57,7 +57,7 @@ ListingChange syncListing(IndexDatabase& db) {
 }
 
 std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& file,
-                                       const CancelFlag* cancel) {
+                                       const HashingCancel* cancel) {
     const QString path = folder + u'/' + file.path;
     std::optional<QString> hash;
     try {
@@ -76,14 +76,14 @@ std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& 
     return hash;
 }
 
-HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel,
+HashingOutcome hashPending(IndexDatabase& db, const HashingCancel& cancel,
                            const std::function<void(qsizetype, qsizetype)>& progress) {
     QThreadPool hashers;  // its end waits for its threads
     setUpHashingThreads(hashers);
     return hashPending(db, cancel, hashers, progress);
 }
 
-HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel, QThreadPool& hashers,
+HashingOutcome hashPending(IndexDatabase& db, const HashingCancel& cancel, QThreadPool& hashers,
                            const std::function<void(qsizetype, qsizetype)>& progress) {
     const std::vector<FileOnDisk> pending = db.unhashed();
     const qsizetype total = qsizetype(pending.size());
