@@ -9,7 +9,7 @@
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "services/service_registry.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "stall_probe.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     quillory::host::registerServices(
         platform,
         quillory::host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
-    std::unique_ptr<quillory::screen::QuilloryApp> screen;
+    std::unique_ptr<quillory::screen::AppRoot> screen;
     std::unique_ptr<quillory::screen::ReceiptScreenState> bare;
     if (withView) {
         // A stored save folder keeps the first-run prompt away.

@@ -21,7 +21,7 @@
 #include "receipt_pdf.h"
 #include "scanned_pdf.h"
 #include "services/service_registry.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "services/service_registry.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>

@@ -13,7 +13,7 @@
 #include "receipt/receipt_screen_state.h"
 #include "search/search_screen.h"
 #include "services/service_registry.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "stall_probe.h"
 
 #include <QApplication>
@@ -54,7 +54,7 @@ struct Opening {
     double stall = 0;
 };
 
-Opening openSearch(screen::QuilloryApp& app, int count, bench::StallProbe& probe) {
+Opening openSearch(screen::AppRoot& app, int count, bench::StallProbe& probe) {
     Opening opening;
     QElapsedTimer clock;
     probe.start();
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     quiet.exec();
     const double baseline = probe.stop();
 
-    screen::QuilloryApp app(platform, std::make_shared<filing::PosixFileSystem>());
+    screen::AppRoot app(platform, std::make_shared<filing::PosixFileSystem>());
     app.resize(1400, 900);
     app.show();
     runUntil([&] { return !app.home().state().saveFolder().path.isEmpty(); });

@@ -11,7 +11,7 @@
 #include "receipt/receipt_screen_state.h"
 #include "run_async.h"
 #include "search/search_conditions_card.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "ui/message_bar_host.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ protected:
 
     QTemporaryDir saveDir;
     test::FakePlatform fakes;
-    std::unique_ptr<QuilloryApp> app;
+    std::unique_ptr<AppRoot> app;
 };
 
 TEST_F(SearchScreenTest, conditions_narrowTheTableAndItsTotal) {
@@ -483,7 +483,7 @@ TEST_F(SearchScreenTest, indexThatCannotBeOpened_showsTheErrorAndEndsTheLoading)
 
 TEST(SearchScreenWithoutFolder, saysSoAndSearchesNothing) {
     test::FakePlatform fakes;
-    QuilloryApp app(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+    AppRoot app(fakes.platform, std::make_shared<filing::PosixFileSystem>());
     app.resize(1200, 800);
     app.openSearch();
     auto* page = qobject_cast<SearchScreen*>(app.pages().currentWidget());
