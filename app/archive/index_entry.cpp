@@ -7,16 +7,16 @@
 namespace quillory::archive {
 
 QString IndexEntry::firstDay() const {
-    return ruleName ? date : year + month + QStringLiteral("01");
+    return namedByRule ? date : year + month + QStringLiteral("01");
 }
 
 QString IndexEntry::lastDay() const {
     // Every day of a month sorts at or before its "31".
-    return ruleName ? date : year + month + QStringLiteral("31");
+    return namedByRule ? date : year + month + QStringLiteral("31");
 }
 
 QString IndexEntry::readableDate(QChar separator) const {
-    if (!ruleName) {
+    if (!namedByRule) {
         return year + separator + month;
     }
     return date.left(4) + separator + date.mid(4, 2) + separator + date.mid(6, 2);
