@@ -388,7 +388,7 @@ TEST_F(SearchScreenTest, successBarKeptOnTheReceiptScreen_goesOnceTheSearchPageI
     filed.duration = std::nullopt;
     app->showMessage(filed);
     // On the receipt screen it stays until it is dismissed.
-    test::pump(std::chrono::milliseconds(100));
+    QCoreApplication::processEvents();
     ASSERT_TRUE(app->messageBar().isShowing());
     SearchScreen* page = open();
     ASSERT_NE(page, nullptr);
@@ -458,7 +458,8 @@ TEST_F(DamagedIndexTest, isRebuiltAndSaidSoOnce) {
     page = open();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(shows(*page, QStringLiteral("5 件  合計 ¥18,500")));
-    test::pump(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitUntil([&] { return !page->state().isRefreshing(); }));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(app->messageBar().isShowing() && app->messageBar().text() == said);
 }
 
@@ -472,8 +473,7 @@ TEST_F(SearchScreenTest, indexThatCannotBeOpened_showsTheErrorAndEndsTheLoading)
     auto* page = qobject_cast<SearchScreen*>(app->pages().currentWidget());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !page->state().isRefreshing(); }));
-    test::pump(std::chrono::milliseconds(100));
-    EXPECT_FALSE(page->state().isLoading());
+    ASSERT_TRUE(waitUntil([&] { return !page->state().isLoading(); }));
     EXPECT_FALSE(page->statusLabel()->text().isEmpty());
     EXPECT_NE(page->emptyLabel()->text(), QStringLiteral("読み込み中…"));
     EXPECT_EQ(page->emptyLabel()->text(), page->statusLabel()->text());
