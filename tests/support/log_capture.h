@@ -11,7 +11,8 @@ namespace quillory::test {
 
 class LogCapture : private platform::LogSink {
 public:
-    LogCapture() : previous_(platform::setLogSink(this)) {}
+    // Installed once every member is ready: another thread may log at once.
+    LogCapture() { previous_ = platform::setLogSink(this); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
     ~LogCapture() override { take(); }
@@ -38,7 +39,7 @@ private:
         text_ += line + u'\n';
     }
 
-    platform::LogSink* previous_;
+    platform::LogSink* previous_ = nullptr;
     bool taken_ = false;
     mutable QMutex mutex_;
     QString text_;
