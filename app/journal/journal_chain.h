@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace quillory::journal {
 
@@ -39,7 +40,8 @@ struct ChainTip {
 };
 ChainTip chainTip(const QByteArray& bytes);
 
-// The bytes to append for `event` after `bytes`: a newline first when they end torn.
-QByteArray bytesToAppend(const QByteArray& bytes, const Event& event);
+// The bytes to append for `events` after `bytes`, chained on from its last event line: a
+// newline first when they end without one, the first line recording torn bytes.
+QByteArray bytesToAppend(const QByteArray& bytes, const std::vector<Event>& events);
 
 }  // namespace quillory::journal
