@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <set>
 
@@ -40,7 +41,9 @@ QString lineWord(int number) {
     return QStringLiteral("%1 行目").arg(number);
 }
 
-// The checks of the event lines against each other, in file order.
+// The checks of the event lines against each other, in file order. Each line is checked
+// against the event line before it; a line found put in is skipped over, so that the line after
+// it is checked against the one before it.
 class ChainCheck {
 public:
     ChainCheck(const std::vector<const Line*>& events, std::vector<JournalProblem>& problems)
@@ -48,24 +51,36 @@ public:
         for (const Line* line : events_) {
             byHash_.insert(line->hash, line);
             seqs_.insert(line->parsed->seq);
+            prevs_.insert(line->parsed->prev);
         }
     }
 
-    // `predecessor`: the event line before `index` in the file (nullptr for none); `skip`: the
-    // line follows lines that are no events, already reported.
-    void check(std::size_t index, const Line* predecessor, bool skip) {
+    // Checks event line `index`; `skip`: it follows lines that are no events, already reported.
+    void check(std::size_t index, bool skip) {
         const Line& line = *events_[index];
         const ParsedLine& event = *line.parsed;
+        const Line* predecessor = predecessor_;
+        predecessor_ = &line;
+        predecessorOf_.insert(&line, predecessor);
         const QString wantedPrev = predecessor ? predecessor->hash : firstPrev();
         const qint64 wantedSeq = predecessor ? predecessor->parsed->seq + 1 : 1;
         if (skip || (event.prev == wantedPrev && event.seq == wantedSeq)) {
             return;
         }
-        // The next line chains past this one: this one was put in.
-        if (index + 1 < events_.size() && events_[index + 1]->parsed->prev == wantedPrev) {
-            inserted_.insert(&line);
-            add(JournalProblem::Kind::Inserted, line.number,
-                lineWord(line.number) + QStringLiteral(" は鎖に属さない行です (挿入された行)"));
+        const bool nobodyChainsHere = !prevs_.contains(line.hash);
+        // The next line chains past this one, and nothing chains to it: it was put in.
+        if (nobodyChainsHere && index + 1 < events_.size() &&
+            events_[index + 1]->parsed->prev == wantedPrev) {
+            insertedAt(line, predecessor);
+            return;
+        }
+        // The line before chains where this one does, and nothing chains to it: that one was
+        // put in (with a plausible sequence number and link), and this one follows it.
+        if (predecessor && event.prev == predecessor->parsed->prev &&
+            event.seq == predecessor->parsed->seq && !prevs_.contains(predecessor->hash)) {
+            insertedAt(*predecessor, predecessorOf_.value(predecessor));
+            predecessor_ = &line;
+            predecessorOf_.insert(&line, predecessorOf_.value(predecessor));
             return;
         }
         // It chains onto a line that stands elsewhere: the order was changed.
@@ -73,10 +88,7 @@ public:
             if (predecessor && reordered_.contains(predecessor) && reordered_.contains(chained)) {
                 return;  // its neighbours moved, not this line
             }
-            reordered_.insert(&line);
-            add(JournalProblem::Kind::Reordered, line.number,
-                lineWord(line.number) +
-                    QStringLiteral(" (連番 %1) の順序が入れ替わっています").arg(event.seq));
+            reorderedAt(line);
             return;
         }
         if (event.seq > wantedSeq) {
@@ -92,13 +104,10 @@ public:
                             .arg(event.seq - 1));
                 return;
             }
-            reordered_.insert(&line);
-            add(JournalProblem::Kind::Reordered, line.number,
-                lineWord(line.number) +
-                    QStringLiteral(" (連番 %1) の順序が入れ替わっています").arg(event.seq));
+            reorderedAt(line);
             return;
         }
-        if (event.seq == wantedSeq && predecessor && !inserted_.contains(predecessor)) {
+        if (event.seq == wantedSeq && predecessor) {
             add(JournalProblem::Kind::Changed, predecessor->number,
                 lineWord(predecessor->number) +
                     QStringLiteral(" が書き換えられています (次の行が記録したハッシュと違います)"));
@@ -110,6 +119,19 @@ public:
     }
 
 private:
+    void insertedAt(const Line& line, const Line* predecessor) {
+        add(JournalProblem::Kind::Inserted, line.number,
+            lineWord(line.number) + QStringLiteral(" は鎖に属さない行です (挿入された行)"));
+        predecessor_ = predecessor;
+    }
+
+    void reorderedAt(const Line& line) {
+        reordered_.insert(&line);
+        add(JournalProblem::Kind::Reordered, line.number,
+            lineWord(line.number) +
+                QStringLiteral(" (連番 %1) の順序が入れ替わっています").arg(line.parsed->seq));
+    }
+
     void add(JournalProblem::Kind kind, int number, const QString& what) {
         problems_.push_back({kind, number, what});
     }
@@ -118,8 +140,10 @@ private:
     std::vector<JournalProblem>& problems_;
     QMultiHash<QString, const Line*> byHash_;
     std::set<qint64> seqs_;
-    std::set<const Line*> inserted_;
+    QSet<QString> prevs_;
     std::set<const Line*> reordered_;
+    QHash<const Line*, const Line*> predecessorOf_;
+    const Line* predecessor_ = nullptr;
 };
 
 }  // namespace
@@ -151,12 +175,10 @@ ReadResult readJournalBytes(const QByteArray& bytes) {
         }
     }
     ChainCheck chain(events, result.problems);
-    const Line* predecessor = nullptr;
     std::size_t eventIndex = 0;
     for (std::size_t i = 0; i < lines.size();) {
         if (lines[i].parsed) {
-            chain.check(eventIndex, predecessor, false);
-            predecessor = &lines[i];
+            chain.check(eventIndex, false);
             result.entries.push_back(
                 {lines[i].number, lines[i].parsed->seq, lines[i].parsed->event});
             ++eventIndex;
@@ -184,16 +206,15 @@ ReadResult readJournalBytes(const QByteArray& bytes) {
         const Line& next = lines[i];
         if (next.parsed->torn == runHash) {
             result.recordedTornLines.push_back({lines[first].number, runHash});
-            chain.check(eventIndex, predecessor, false);
+            chain.check(eventIndex, false);
         } else {
             for (std::size_t k = first; k < i; ++k) {
                 result.problems.push_back(
                     {JournalProblem::Kind::Unreadable, lines[k].number,
                      lineWord(lines[k].number) + QStringLiteral(" は記録として読めません")});
             }
-            chain.check(eventIndex, predecessor, true);
+            chain.check(eventIndex, true);
         }
-        predecessor = &next;
         result.entries.push_back({next.number, next.parsed->seq, next.parsed->event});
         ++eventIndex;
         ++i;

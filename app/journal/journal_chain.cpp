@@ -101,6 +101,11 @@ std::optional<ReceiptValues> parseValues(const ordered_json& object, const char*
 
 }  // namespace
 
+QByteArray receiptValuesJson(const ReceiptValues& values) {
+    return QByteArray::fromStdString(
+        valuesJson(values).dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+}
+
 QString sha256Hex(QByteArrayView bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }

@@ -19,6 +19,9 @@ QString sha256Hex(QByteArrayView bytes);
 // 64 zeros: the "prev" of the first line.
 QString firstPrev();
 
+// The values as a line holds them, as compact JSON.
+QByteArray receiptValuesJson(const ReceiptValues& values);
+
 // One line, without its newline.
 QByteArray eventLine(const Event& event, qint64 seq, const QString& prev, const QString& torn = {});
 

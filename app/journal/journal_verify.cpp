@@ -1,6 +1,7 @@
 #include "journal_verify.h"
 
 #include "archive/file_hash.h"
+#include "journal_chain.h"
 #include "platform/errors.h"
 
 #include <QHash>
@@ -92,6 +93,24 @@ QString findingKindName(Finding::Kind kind) {
             return QStringLiteral("unreadable");
     }
     return {};
+}
+
+QByteArray findingJson(const Finding& finding) {
+    ordered_json line{{"kind", findingKindName(finding.kind).toStdString()},
+                      {"path", finding.path.toStdString()}};
+    if (finding.problem) {
+        line["line"] = finding.problem->line;
+    }
+    if (!finding.sha256.isEmpty()) {
+        line["sha256"] = finding.sha256.toStdString();
+    }
+    line["what"] = finding.what.toStdString();
+    if (finding.known) {
+        const QByteArray known = receiptValuesJson(*finding.known);
+        line["known"] = ordered_json::parse(known.begin(), known.end());
+    }
+    return QByteArray::fromStdString(
+        line.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
 }
 
 std::map<QString, ReceiptValues> filedState(const std::vector<JournalEntry>& entries) {
