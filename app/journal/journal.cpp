@@ -67,6 +67,12 @@ public:
         if (skip || (event.prev == wantedPrev && event.seq == wantedSeq)) {
             return;
         }
+        // A second copy of an earlier line: put in.
+        if (const QList<const Line*> same = byHash_.values(line.hash);
+            same.size() > 1 && *std::min_element(same.begin(), same.end(), earlier) != &line) {
+            insertedAt(line, predecessor);
+            return;
+        }
         const bool nobodyChainsHere = !prevs_.contains(line.hash);
         // The next line chains past this one, and nothing chains to it: it was put in.
         if (nobodyChainsHere && index + 1 < events_.size() &&
@@ -81,6 +87,14 @@ public:
             insertedAt(*predecessor, predecessorOf_.value(predecessor));
             predecessor_ = &line;
             predecessorOf_.insert(&line, predecessorOf_.value(predecessor));
+            return;
+        }
+        // It is the first line, standing after another: the order was changed (unless the
+        // line before it is the one that moved).
+        if (predecessor && event.prev == firstPrev() && event.seq == 1) {
+            if (!reordered_.contains(predecessor)) {
+                reorderedAt(line);
+            }
             return;
         }
         // It chains onto a line that stands elsewhere: the order was changed.
@@ -119,6 +133,8 @@ public:
     }
 
 private:
+    static bool earlier(const Line* a, const Line* b) { return a->number < b->number; }
+
     void insertedAt(const Line& line, const Line* predecessor) {
         add(JournalProblem::Kind::Inserted, line.number,
             lineWord(line.number) + QStringLiteral(" は鎖に属さない行です (挿入された行)"));
