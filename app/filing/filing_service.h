@@ -140,6 +140,9 @@ public:
     QCoro::Task<void> finishUnfinished(UnfinishedMove move) const;
     QCoro::Task<void> withdrawUnfinished(UnfinishedMove move) const;
 
+    // The file system the filing moves files with (shared with what records the filings).
+    std::shared_ptr<FileSystem> fileSystem() const { return fileSystem_; }
+
     // Shows the save folder in the file manager, or its `subPath` below it when that exists.
     QCoro::Task<FolderShown> showSaveFolder(SaveFolder saveFolder, QString subPath) const;
 

@@ -146,6 +146,8 @@ private:
                                      QStringList numbers, quint64 generation);
     void showUnfinished(const QString& reason);
     QCoro::Task<void> settleUnfinished(bool withdraw);
+    // Records the files the start found outside the app, as the user accepted them.
+    QCoro::Task<void> acceptFoundFiles(QStringList paths);
     void showPlain(const QString& text, std::chrono::milliseconds duration);
     // Today, and whether and from what the vendor is guessed, for the next read.
     QCoro::Task<reading::ReadingOptions> readingOptions();
