@@ -23,7 +23,7 @@ FiledReceiptFacts filingFacts(const QString& target, const QString& source,
     facts.saveFolder = target.section(u'/', 0, -4);
     facts.target = target;
     facts.sourcePath = source;
-    if (const auto filed = archive::readFiledName(target.section(u'/', -1))) {
+    if (const auto filed = reading::readFiledName(target.section(u'/', -1))) {
         facts.date = filed->date;
         facts.amount = filed->amount;
         facts.vendor = filed->vendor;
