@@ -59,17 +59,19 @@ void InvoiceCheck::recheck() {
 
 QCoro::Task<void> InvoiceCheck::lookUp(QStringList numbers, QDate day, quint64 generation) {
     QPointer<InvoiceCheck> self(this);
-    // Only services from here on until the check is known to be alive.
-    platform::Preferences& preferences = *platform_.preferences;
     const std::optional<std::vector<registry::RegistrationCheck>> checks =
         co_await lookUpRegistrations(registryFile_, numbers, day);
+    if (!self || generation != generation_) {
+        co_return;
+    }
     // The registered names are guesses from the document, offered only when guessing is on.
     bool offerNames = false;
     if (checks) {
-        offerNames = co_await platform::isSwitchedOn(preferences, platform::inferVendorSwitch());
-    }
-    if (!self || generation != generation_) {
-        co_return;
+        offerNames =
+            co_await platform::isSwitchedOn(*platform_.preferences, platform::inferVendorSwitch());
+        if (!self || generation != generation_) {
+            co_return;
+        }
     }
     badges_.clear();
     registryMissing_ = !checks;

@@ -335,8 +335,9 @@ TEST_F(InvoiceViewTest, anEditedAmount_isCheckedAgainstTheTaxes) {
     typeText(amount, QStringLiteral("1700"));
     ASSERT_EQ(taxTexts().size(), 3);
     EXPECT_EQ(taxTexts().last(), QStringLiteral("合計が金額と合いません"));
+    // The mark's row is new: it shows once the event loop has run.
+    ASSERT_TRUE(waitUntil([&] { return taxMarks().size() == 1; }));
     const auto marks = taxMarks();
-    ASSERT_EQ(marks.size(), 1);
     EXPECT_EQ(marks[0].second, QStringLiteral("税率ごとの対象額と消費税の合計が金額と合いません"));
 
     amount->selectAll();
