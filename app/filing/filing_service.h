@@ -46,6 +46,9 @@ struct FiledReceipt {
     QString monthFolder;           // the folder of `target`, as resolved for the filing
     bool madeMonthFolder = false;  // the filing created the month folder
     bool madeYearFolder = false;   // ... and the year folder
+    // What the document said, as the receipt to file gave it (see ReceiptToFile).
+    QString registrationNumber = {};
+    QList<reading::RateTax> taxes = {};
 };
 
 // The save folder is not there, not the folder the user chose, or no absolute path:

@@ -234,7 +234,8 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
         launch(askForSaveFolder(true));
         co_return;
     }
-    const filing::ReceiptToFile receipt{source, draft_.suggestedFileName(), draft_.date()};
+    const filing::ReceiptToFile receipt{source, draft_.suggestedFileName(), draft_.date(),
+                                        draft_.registrationNumber(), draft_.taxRates()};
     const QString vendor = draft_.vendor();
     const QStringList numbers = onScreen_ ? onScreen_->registrationNumbers : QStringList();
     platform::logLine(QStringLiteral("=== 確定 ==="));
