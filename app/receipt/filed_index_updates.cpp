@@ -3,18 +3,20 @@
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "platform/log_failures.h"
+#include "reading/filed_name.h"
 
 namespace quillory::screen {
 
 namespace {
 
-// The index takes each of `paths` as it now is on disk; paths outside the month folders of the
-// save folder are left alone.
+// The index takes each of `paths` as it now is on disk, with `values` when a filing read them
+// from the document; paths outside the month folders of the save folder are left alone.
 QCoro::Task<void> keepIndexInStep(std::shared_ptr<archive::ArchiveIndex> archive,
-                                  QString saveFolder, QStringList paths) {
+                                  QString saveFolder, QStringList paths,
+                                  archive::DocumentValues values = {}) {
     for (const QString& path : paths) {
         try {
-            co_await archive->updateFile(saveFolder, path);
+            co_await archive->updateFile(saveFolder, path, values);
         } catch (const std::exception& error) {
             platform::logLine(QStringLiteral("索引の更新エラー: ") + platform::errorText(error));
         }
@@ -23,7 +25,7 @@ QCoro::Task<void> keepIndexInStep(std::shared_ptr<archive::ArchiveIndex> archive
 
 // The save folder as the filing resolved it: three levels above the filed file.
 QString saveFolderOf(const filing::FiledReceipt& filed) {
-    return filed.target.section(u'/', 0, -4);
+    return reading::saveFolderOfFiled(filed.target);
 }
 
 }  // namespace
@@ -31,7 +33,8 @@ QString saveFolderOf(const filing::FiledReceipt& filed) {
 void indexFiled(const std::shared_ptr<archive::ArchiveIndex>& archive,
                 const filing::FiledReceipt& filed) {
     if (archive) {
-        platform::logFailures(keepIndexInStep(archive, saveFolderOf(filed), {filed.target}));
+        platform::logFailures(keepIndexInStep(archive, saveFolderOf(filed), {filed.target},
+                                              {filed.registrationNumber, filed.taxes}));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "filing_flow.h"
 #include "filed_index_updates.h"
 #include "intake_flow.h"
+#include "journal/journal_filing.h"
 #include "learned_numbers.h"
 #include "platform/errors.h"
 #include "platform/log.h"
@@ -73,7 +74,8 @@ QCoro::Task<void> FilingFlow::confirmAndFile() {
         platform::logFailures(saveFolder_.ask(true));
         co_return;
     }
-    const filing::ReceiptToFile receipt{source, draft_.suggestedFileName(), draft_.date()};
+    const filing::ReceiptToFile receipt{source, draft_.suggestedFileName(), draft_.date(),
+                                        draft_.registrationNumber(), draft_.taxRates()};
     const QString vendor = draft_.vendor();
     const QStringList numbers =
         intake_.onScreen() ? intake_.onScreen()->registrationNumbers : QStringList();
@@ -167,6 +169,16 @@ QCoro::Task<void> FilingFlow::completeFiling(filing::FiledReceipt filed, QString
                      *done.counted.keptAside;
     }
     indexFiled(archive_, filed);
+    // The journal records the filing; a failure is said and kept for the next start.
+    if (QString failure = co_await journal::recordFiled(
+            journal::filingFacts(filed.target, filed.source, numbers.value(0)),
+            *platform_.preferences, filing_.fileSystem());
+        !failure.isEmpty()) {
+        notes << failure;
+    }
+    if (!self) {
+        co_return;
+    }
     try {
         const vendors::LearnedUpdate learned =
             co_await learnVendorOfNumbers(*platform_.preferences, numbers, vendor);
@@ -266,14 +278,17 @@ void FilingFlow::undo() {
 
 QCoro::Task<void> FilingFlow::undoLastFiling() {
     QPointer<FilingFlow> self(this);
-    const std::optional<filing::FiledReceipt> takenBack = co_await undo_.takeBack();
+    const std::optional<UndoRecord::TakenBack> takenBack = co_await undo_.takeBack();
     if (!self || !takenBack) {
         co_return;
     }
     // The receipt comes back into the form; one read from the batch since waits again.
-    QCoro::Task<void> readAgain = intake_.takeInAll({takenBack->source});
-    showPlain(ui_, QStringLiteral("元に戻しました: ") + takenBack->shownName,
-              std::chrono::seconds(3));
+    QCoro::Task<void> readAgain = intake_.takeInAll({takenBack->filed.source});
+    const QString& journalFailure = takenBack->journalFailure;
+    showPlain(ui_,
+              QStringLiteral("元に戻しました: ") + takenBack->filed.shownName +
+                  (journalFailure.isEmpty() ? QString() : u'\n' + journalFailure),
+              std::chrono::seconds(journalFailure.isEmpty() ? 3 : 8));
     co_await std::move(readAgain);
 }
 

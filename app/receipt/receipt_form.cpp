@@ -3,7 +3,10 @@
 #include "candidate_chip.h"
 #include "candidate_chips.h"
 #include "receipt_screen_state.h"
+#include "registration_badges.h"
+#include "tax_lines.h"
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
 #include "ui/line_edit_binding.h"
@@ -59,10 +62,7 @@ namespace {
 
 QLabel* heading(QWidget* parent) {
     auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(13);
-    label->setFont(font);
+    ui::makeBold(*label, 13);
     return label;
 }
 
@@ -156,6 +156,9 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     pickRow->addStretch(1);
     pickRow->addWidget(arrow);
 
+    badges_ = new RegistrationBadges(this);
+    taxes_ = new TaxLines(this);
+
     auto* memoHeading = heading(this);
     memoHeading->setText(QStringLiteral("📝 品名・メモ(任意)"));
     memo_ = field(this, false);
@@ -168,23 +171,17 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     confirm_->setIconSize(QSize(20, 20));
     confirm_->setMinimumHeight(42);
     confirm_->setCursor(Qt::PointingHandCursor);
-    QFont bold = confirm_->font();
-    bold.setBold(true);
-    bold.setPixelSize(15);
-    confirm_->setFont(bold);
-    confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %3; border: none;"
-                                           " border-radius: 8px; padding: 8px; }"
-                                           " QPushButton:disabled { background: %4; color: %5; }"
-                                           " QPushButton:hover:!disabled { background: %2; }")
-                                .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
-                                     ui::css(ui::Role::OnPrimary), ui::css(ui::Role::Disabled),
-                                     ui::css(ui::Role::OnDisabled)));
+    ui::makeBold(*confirm_, 15);
+    ui::styleFilledButton(*confirm_, {.radius = 8, .paddingHorizontal = 8});
 
     for (const CandidateGroup& group : {date_, amount_}) {
         column->addWidget(group.heading);
         column->addWidget(group.chips);
         column->addWidget(group.field);
         column->addWidget(group.hint);
+        if (group.field == amount_.field) {
+            column->addWidget(taxes_);
+        }
         column->addSpacing(2);
     }
     // The vendor's chips come under its row, which also holds the picker.
@@ -193,6 +190,7 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     vendorRow->addWidget(vendor_.field, 1);
     vendorRow->addWidget(pick_);
     column->addLayout(vendorRow);
+    column->addWidget(badges_);
     column->addWidget(vendor_.hint);
     column->addWidget(vendor_.chips);
     column->addSpacing(2);
@@ -210,6 +208,7 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     bind(vendor_.field, state_.draft().vendorField(), &DraftEditor::typeVendor);
     bind(memo_, state_.draft().memoField(), &DraftEditor::typeMemo);
     connect(pick_, &QPushButton::clicked, this, [this] { state_.chooseVendor(); });
+    connect(badges_, &RegistrationBadges::loadRequested, this, &ReceiptForm::registryWanted);
     connect(date_.chips, &CandidateChips::chosen, this,
             [this](const QString& date) { state_.editor().selectDate(date); });
     connect(amount_.chips, &CandidateChips::chosen, this,
@@ -245,7 +244,7 @@ void ReceiptForm::updateTabOrder() {
     QList<QWidget*> order = date_.chips->focusOrder();
     order << date_.field;
     order << amount_.chips->focusOrder();
-    order << amount_.field << vendor_.field << pick_;
+    order << amount_.field << vendor_.field << pick_ << badges_->loadButton();
     order << vendor_.chips->focusOrder();
     order << memo_ << confirm_;
     if (tabAnchor_ != nullptr) {
@@ -300,6 +299,13 @@ void ReceiptForm::refresh() {
     // A typed date marks the chip of the same day.
     date_.chips->show(draft.dateCandidates(), dateValid ? dateEntry.date : date);
     confirm_->setEnabled(draft.canConfirm());
+    taxes_->setTaxes(draft.taxRates(), draft.taxFindings());
+    badges_->setBadges(state_.invoice().badges(), state_.invoice().registryMissing());
+}
+
+void ReceiptForm::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    state_.invoice().recheck();
 }
 
 bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {

@@ -16,8 +16,9 @@ ReceiptScreenState::ReceiptScreenState(ReceiptUi& ui, platform::Platform& platfo
       ui_(ui),
       platform_(platform),
       editor_(draft_, *platform.clock),
+      invoice_(platform, draft_),
       vendors_(platform),
-      saveFolder_(ui, filing::FilingService(platform, fileSystem)),
+      saveFolder_(ui, platform, filing::FilingService(platform, fileSystem)),
       intake_(ui, platform, draft_, preview_),
       filing_(ui, platform, filing::FilingService(platform, fileSystem), std::move(archive),
               intake_, saveFolder_, vendors_, draft_) {
@@ -29,6 +30,9 @@ ReceiptScreenState::ReceiptScreenState(ReceiptUi& ui, platform::Platform& platfo
     connect(&saveFolder_, &SaveFolderSetting::changed, this, &ReceiptScreenState::changed);
     connect(&intake_, &IntakeFlow::changed, this, &ReceiptScreenState::changed);
     connect(&filing_, &FilingFlow::changed, this, &ReceiptScreenState::changed);
+    // Every update may bring another document or day to check; a check's answer is one too.
+    connect(this, &ReceiptScreenState::changed, &invoice_, &InvoiceCheck::sync);
+    connect(&invoice_, &InvoiceCheck::changed, this, &ReceiptScreenState::changed);
 }
 
 ReceiptScreenState::~ReceiptScreenState() {

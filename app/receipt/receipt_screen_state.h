@@ -1,14 +1,16 @@
 #pragma once
 // The receipt screen's state, as the views see it: the draft being filled in, the preview's
-// placement, the version, and the parts that each own one thing: the intake (the receipt on
-// screen, the queue, the text panel), the filing (with its undo), the save folder and the
-// vendor history. Views read it, call the user's actions on it and redraw on changed(); the
-// actions start their own asynchronous work. Everything runs on the UI thread.
+// placement, the version, the invoice check of its registration numbers, and the parts that each
+// own one thing: the intake (the receipt on screen, the queue, the text panel), the filing (with
+// its undo), the save folder and the vendor history. Views read it, call the user's actions on it
+// and redraw on changed(); the actions start their own asynchronous work. Everything runs on the UI
+// thread.
 
 #include "draft_editor.h"
 #include "filing/filing_service.h"
 #include "filing_flow.h"
 #include "intake_flow.h"
+#include "invoice_check.h"
 #include "platform/platform.h"
 #include "preview_placement.h"
 #include "receipt_draft.h"
@@ -52,6 +54,8 @@ public:
     const ReceiptDraft& draft() const { return draft_; }
     // The form's edits of the draft.
     DraftEditor& editor() { return editor_; }
+    // The registration numbers' status and the registered names (invoice_check.h).
+    InvoiceCheck& invoice() { return invoice_; }
     // The name the proposed-name box shows: the draft's, or while a filed receipt's values
     // stay on view, the name the file got (with its _N when the name was taken).
     QString shownFileName() const;
@@ -84,6 +88,7 @@ private:
     platform::Platform& platform_;
     ReceiptDraft draft_;
     DraftEditor editor_;
+    InvoiceCheck invoice_;
     PreviewPlacement preview_;
     QString appVersion_;
     VendorHistoryBook vendors_;

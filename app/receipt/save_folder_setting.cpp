@@ -1,6 +1,9 @@
 #include "save_folder_setting.h"
 
 #include "filing/folder_shown_message.h"
+#include "filing/worker.h"
+#include "journal/journal_filing.h"
+#include "journal/journal_start.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "platform/log_failures.h"
@@ -11,8 +14,9 @@
 
 namespace quillory::screen {
 
-SaveFolderSetting::SaveFolderSetting(ReceiptUi& ui, filing::FilingService filing, QObject* parent)
-    : QObject(parent), ui_(ui), filing_(std::move(filing)) {}
+SaveFolderSetting::SaveFolderSetting(ReceiptUi& ui, platform::Platform& platform,
+                                     filing::FilingService filing, QObject* parent)
+    : QObject(parent), ui_(ui), platform_(platform), filing_(std::move(filing)) {}
 
 std::function<void()> SaveFolderSetting::changeAction() {
     return [self = QPointer<SaveFolderSetting>(this)] {
@@ -59,17 +63,97 @@ QCoro::Task<void> SaveFolderSetting::recoverInterruptedMoves() {
                           platform::errorText(error));
         co_return;
     }
-    if (!self || recovered.empty()) {
+    if (!self) {
         co_return;
     }
     QStringList lines;
     for (const filing::RecoveredMove& move : recovered) {
         lines << filing::recoveredMoveText(move);
     }
+    // The journal of the folder: made the first time (every filed file recorded, which takes a
+    // while on a large folder), then told what the moves and a failed record left.
+    std::optional<journal::StartReport> report;
+    try {
+        const QString folder = co_await filing.requireSaveFolder(folder_);
+        if (!self) {
+            co_return;
+        }
+        const QPointer<SaveFolderSetting> progressTarget(this);
+        const journal::Progress progress = [progressTarget](int done, int total) {
+            // Called on the worker: the bar is updated on the screen's thread, every 10 %.
+            if (total < 200 || (done * 10 / total) == ((done - 32) * 10 / total)) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                progressTarget.data(),
+                [progressTarget, done, total] {
+                    if (progressTarget) {
+                        showPlain(progressTarget->ui_,
+                                  QStringLiteral("記録ファイルを作成しています… %1 / %2 件")
+                                      .arg(done)
+                                      .arg(total),
+                                  std::chrono::seconds(30));
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        report = co_await journal::openJournalInBackground(
+            folder, recovered, *platform_.preferences, filing_.fileSystem(), progress);
+    } catch (const std::exception& error) {
+        const QString text =
+            QStringLiteral("記録ファイルを確認できませんでした: ") + platform::errorText(error);
+        platform::logLine(text);
+        lines << text;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (report) {
+        if (const QString text = journal::startReportText(*report); !text.isEmpty()) {
+            lines << text;
+        }
+    }
+    if (lines.isEmpty()) {
+        co_return;
+    }
     ui::MessageBar bar;
     bar.text = lines.join(u'\n');
     bar.duration = std::nullopt;
+    const QStringList outside = report ? journal::foundOutside(*report) : QStringList();
+    if (!outside.isEmpty()) {
+        bar.actionLabel = QStringLiteral("記録する");
+        bar.action = [self, outside] {
+            if (self) {
+                platform::logFailures(self->acceptFoundFiles(outside));
+            }
+        };
+    }
     ui_.showMessage(bar);
+}
+
+QCoro::Task<void> SaveFolderSetting::acceptFoundFiles(QStringList paths) {
+    QPointer<SaveFolderSetting> self(this);
+    const filing::FilingService filing = filing_;
+    try {
+        const QString folder = co_await filing.requireSaveFolder(folder_);
+        const QString person = co_await journal::personFromPreferences(*platform_.preferences);
+        const std::shared_ptr<filing::FileSystem> fs = filing.fileSystem();
+        const auto work = [folder, paths, person, fs] {
+            journal::Journal journal(folder, fs);
+            journal::acceptFound(journal, paths, person);
+        };
+        co_await filing::onWorker(work);
+    } catch (const std::exception& error) {
+        if (self) {
+            showLastingError(ui_,
+                             QStringLiteral("記録できませんでした: ") + platform::errorText(error));
+        }
+        co_return;
+    }
+    if (self) {
+        showPlain(ui_, QStringLiteral("%1 件のファイルを記録しました").arg(paths.size()),
+                  std::chrono::seconds(4));
+    }
 }
 
 void SaveFolderSetting::change() {

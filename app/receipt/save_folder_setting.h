@@ -1,9 +1,10 @@
 #pragma once
 // The receipt screen's save folder: restored at start (with the moves a kill cut short in it
-// recovered), asked for on the first run or when a filing needs one, changed and shown in the
-// file manager on the user's request.
+// recovered and its journal opened, made the first time), asked for on the first run or when a
+// filing needs one, changed and shown in the file manager on the user's request.
 
 #include "filing/filing_service.h"
+#include "platform/platform.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -16,8 +17,9 @@ class ReceiptUi;
 class SaveFolderSetting : public QObject {
     Q_OBJECT
 public:
-    // `ui` outlives the setting.
-    SaveFolderSetting(ReceiptUi& ui, filing::FilingService filing, QObject* parent = nullptr);
+    // `ui` and `platform` outlive the setting.
+    SaveFolderSetting(ReceiptUi& ui, platform::Platform& platform, filing::FilingService filing,
+                      QObject* parent = nullptr);
 
     // Empty path: none chosen yet.
     const filing::SaveFolder& folder() const { return folder_; }
@@ -41,8 +43,11 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> recoverInterruptedMoves();
+    // Records the files the start found outside the app, as the user accepted them.
+    QCoro::Task<void> acceptFoundFiles(QStringList paths);
 
     ReceiptUi& ui_;
+    platform::Platform& platform_;
     filing::FilingService filing_;
     filing::SaveFolder folder_;
 };

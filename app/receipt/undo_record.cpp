@@ -1,9 +1,11 @@
 #include "undo_record.h"
 
 #include "filed_index_updates.h"
+#include "journal/journal_filing.h"
 #include "learned_numbers.h"
 #include "platform/errors.h"
 #include "platform/log_failures.h"
+#include "reading/filed_name.h"
 #include "receipt_messages.h"
 #include "receipt_ui.h"
 #include "save_folder_setting.h"
@@ -23,7 +25,7 @@ UndoRecord::UndoRecord(ReceiptUi& ui, platform::Platform& platform, filing::Fili
       vendors_(vendors),
       archive_(std::move(archive)) {}
 
-QCoro::Task<std::optional<filing::FiledReceipt>> UndoRecord::takeBack() {
+QCoro::Task<std::optional<UndoRecord::TakenBack>> UndoRecord::takeBack() {
     if (!last_) {
         co_return std::nullopt;
     }
@@ -53,9 +55,15 @@ QCoro::Task<std::optional<filing::FiledReceipt>> UndoRecord::takeBack() {
         co_return std::nullopt;
     }
     indexUnfiled(archive_, last.filed);
+    QString journalFailure = co_await journal::recordUndone(
+        reading::saveFolderOfFiled(last.filed.target), last.filed.target, last.filed.source,
+        *platform_.preferences, filing_.fileSystem());
+    if (!self) {
+        co_return std::nullopt;
+    }
     platform::logFailures(vendors_.takeBack(last.counted));
     platform::logFailures(forgetLearned(*platform_.preferences, last.learned, last.vendor));
-    co_return last.filed;
+    co_return TakenBack{last.filed, std::move(journalFailure)};
 }
 
 }  // namespace quillory::screen

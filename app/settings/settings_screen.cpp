@@ -1,6 +1,7 @@
 #include "settings_screen.h"
 
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/dialog_heading.h"
 #include "ui/icons.h"
 #include "ui/page_bar.h"
@@ -12,7 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,11 +94,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     auto* add = new QPushButton(ui::icon(ui::Icon::Add, ui::color(ui::Role::OnPrimary)),
                                 QStringLiteral("追加"), card);
     add->setObjectName(QStringLiteral("addFavorite"));
-    add->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %3; border: none;"
-                                      " border-radius: 6px; padding: 8px 12px; }"
-                                      "QPushButton:hover { background-color: %2; }")
-                           .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
-                                ui::css(ui::Role::OnPrimary)));
+    ui::styleFilledButton(*add);
     const QColor primary = ui::color(ui::Role::Primary);
     auto* exportButton =
         new QPushButton(ui::icon(ui::Icon::Upload, primary), QStringLiteral("エクスポート"), card);
@@ -103,14 +102,9 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     auto* importButton =
         new QPushButton(ui::icon(ui::Icon::Download, primary), QStringLiteral("インポート"), card);
     importButton->setObjectName(QStringLiteral("importFavorites"));
-    const QString outlined =
-        QStringLiteral(
-            "QPushButton { background: transparent; color: %1; border: 1px solid %1;"
-            " border-radius: 6px; padding: 7px 12px; }"
-            "QPushButton:hover { background-color: %2; }")
-            .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryContainer));
-    exportButton->setStyleSheet(outlined);
-    importButton->setStyleSheet(outlined);
+    for (QPushButton* outlined : {exportButton, importButton}) {
+        ui::styleOutlinedButton(*outlined, {.paddingVertical = 7});
+    }
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     for (QPushButton* button : {add, exportButton, importButton}) {
@@ -132,9 +126,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     hintLayout->setContentsMargins(16, 14, 16, 14);
     hintLayout->setSpacing(4);
     auto* hintTitle = new QLabel(QStringLiteral("💾 パソコン買い替えに備えて"), hint);
-    QFont bold = hintTitle->font();
-    bold.setBold(true);
-    hintTitle->setFont(bold);
+    ui::makeBold(*hintTitle);
     hintLayout->addWidget(hintTitle);
     hintLayout->addSpacing(4);
     hintLayout->addWidget(
@@ -149,6 +141,12 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(page);
+    scroll_ = scroll;
+    // A section asked for is scrolled to whenever the page's height settles, until the user
+    // scrolls for themselves.
+    QScrollBar* scrollBar = scroll->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::rangeChanged, this, &SettingsScreen::scrollToWantedSection);
+    connect(scrollBar, &QScrollBar::actionTriggered, this, [this] { wantedSection_ = nullptr; });
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(loading);
@@ -185,6 +183,14 @@ void SettingsScreen::addSection(const QString& title, QWidget* content) {
     pageLayout_->insertWidget(nextSectionAt_++, card);
 }
 
+void SettingsScreen::showSection(QWidget* content) {
+    // The card holds the content; its heading stands just before it.
+    QWidget* card = content->parentWidget();
+    const int at = pageLayout_->indexOf(card);
+    QLayoutItem* heading = at > 0 ? pageLayout_->itemAt(at - 1) : nullptr;
+    wantedSection_ = heading != nullptr && heading->widget() != nullptr ? heading->widget() : card;
+}
+
 SettingsScreen::~SettingsScreen() {
     // The state goes before the prompts it refers to.
     delete state_;
@@ -199,6 +205,17 @@ void SettingsScreen::refresh() {
     }
     rows_ = buildRows();
     cardLayout_->insertWidget(0, rows_);
+    if (wantedSection_) {
+        // Once the new rows are laid out.
+        QTimer::singleShot(0, this, &SettingsScreen::scrollToWantedSection);
+    }
+}
+
+void SettingsScreen::scrollToWantedSection() {
+    if (wantedSection_ && pages_->currentIndex() == 1) {
+        scroll_->verticalScrollBar()->setValue(
+            wantedSection_->mapTo(scroll_->widget(), QPoint()).y());
+    }
 }
 
 QWidget* SettingsScreen::buildRows() {

@@ -1,7 +1,8 @@
 // The receipt screen's side of filing: the save-folder prompts and its check at start, the
 // moves a kill cut short reported at start, confirming a receipt read into the draft (detached
 // once filed, kept with a lasting error bar on every failure, an unfinished filing's actions,
-// the success bar, the two seconds on view, the vendor count) and the bars of showing folders. The
+// the success bar, the two seconds on view, the vendor count), the journal's records of filing,
+// undo and files found outside the app, and the bars of showing folders. The
 // filing itself is the filing service's; here it runs for real on temporary folders, with the
 // platform services faked.
 #include "fake_platform.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace quillory::screen {
@@ -331,9 +334,13 @@ TEST_F(SaveFolderState, startAfterAKilledFiling_finishesItAndSaysSo) {
     fakes.preferences->values[QStringLiteral("save_directory")] = save.path();
     runAsync(state.saveFolderSetting().restore());
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().text,
-              QStringLiteral("中断されていた保存を完了しました: ") + target);
+    // The move's sentence, then the folder's first journal, which records the file.
+    EXPECT_EQ(ui.messages.back().text.split(u'\n'),
+              QStringList({QStringLiteral("中断されていた保存を完了しました: ") + target,
+                           QStringLiteral(
+                               "記録ファイルを作成し、保存済みの 1 件のファイルを記録しました")}));
     EXPECT_FALSE(ui.messages.back().duration.has_value());
+    EXPECT_TRUE(QFile::exists(save.filePath(QStringLiteral(".quillory/journal.jsonl"))));
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_TRUE(fs.folderEntries(records).isEmpty());
@@ -454,6 +461,77 @@ TEST_F(ConfirmState, undoWithTheSaveFolderGone_keepsTheFilingWithALastingErrorAn
     EXPECT_TRUE(state.filing().undoRecord().canUndo());
     EXPECT_FALSE(QFileInfo::exists(saveDir.path()));
     ASSERT_TRUE(QDir().rename(moved, saveDir.path()));
+}
+
+// The events of the save folder's journal in order: each line's kind and the receipt's path in
+// the folder (the values after the event, else those before it).
+QList<QPair<QString, QString>> journalEvents(const QString& saveFolder) {
+    QList<QPair<QString, QString>> events;
+    QFile file(saveFolder + QStringLiteral("/.quillory/journal.jsonl"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return events;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        const QJsonObject object = QJsonDocument::fromJson(line).object();
+        const QJsonObject values = object.contains(QStringLiteral("after"))
+                                       ? object.value(QStringLiteral("after")).toObject()
+                                       : object.value(QStringLiteral("before")).toObject();
+        events.append({object.value(QStringLiteral("kind")).toString(),
+                       values.value(QStringLiteral("path")).toString()});
+    }
+    return events;
+}
+
+TEST_F(ConfirmState, filingAndUndo_areRecordedInTheSaveFoldersJournal) {
+    readReceipt(QStringLiteral("in.pdf"));
+    runAsync(state.filing().confirmAndFile());
+    const QString filed = QStringLiteral("2024/03/20240315_1100_Amazon.pdf");
+    ASSERT_EQ(filedFiles(), QStringList{filed});
+    using Events = QList<QPair<QString, QString>>;
+    EXPECT_EQ(journalEvents(saveDir.path()), (Events{{QStringLiteral("filed"), filed}}));
+
+    runAsync(state.filing().undoLastFiling());
+    ASSERT_TRUE(filedFiles().isEmpty());
+    EXPECT_EQ(journalEvents(saveDir.path()),
+              (Events{{QStringLiteral("filed"), filed}, {QStringLiteral("undone"), filed}}));
+    EXPECT_TRUE(std::any_of(ui.messages.begin(), ui.messages.end(), [](const ui::MessageBar& bar) {
+        return bar.text == QStringLiteral("元に戻しました: 20240315_1100_Amazon.pdf");
+    }));
+}
+
+TEST_F(SaveFolderState, fileFoundOutsideTheApp_isOfferedAtStartAndRecordedOnRequest) {
+    QTemporaryDir saveDir;
+    ASSERT_TRUE(saveDir.isValid());
+    fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
+    // The first start makes the journal of the empty folder.
+    runAsync(state.saveFolderSetting().restore());
+    ASSERT_TRUE(QFileInfo::exists(saveDir.filePath(QStringLiteral(".quillory/journal.jsonl"))));
+    EXPECT_TRUE(journalEvents(saveDir.path()).isEmpty());
+
+    // A PDF put in a month folder by hand: the next start offers to record it.
+    const QString outside = QStringLiteral("2024/05/20240501_500_手入れ.pdf");
+    ASSERT_TRUE(QDir(saveDir.path()).mkpath(QStringLiteral("2024/05")));
+    test::writeTextPdf(saveDir.filePath(outside), {QStringLiteral("2024年5月1日\n合計 ¥500")});
+    ReceiptScreenState restarted{ui, fakes.platform, std::make_shared<filing::PosixFileSystem>(),
+                                 nullptr};
+    ui.messages.clear();
+    runAsync(restarted.saveFolderSetting().restore());
+    ASSERT_FALSE(ui.messages.empty());
+    const ui::MessageBar offer = ui.messages.back();
+    EXPECT_TRUE(offer.text.contains(outside)) << offer.text.toStdString();
+    EXPECT_EQ(offer.actionLabel, QStringLiteral("記録する"));
+    ASSERT_TRUE(offer.action);
+    EXPECT_TRUE(journalEvents(saveDir.path()).isEmpty());
+
+    offer.action();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return ui.lastText() == QStringLiteral("1 件のファイルを記録しました");
+    })) << ui.lastText().toStdString();
+    EXPECT_EQ(journalEvents(saveDir.path()),
+              (QList<QPair<QString, QString>>{{QStringLiteral("found"), outside}}));
 }
 
 // The receipt lies on "another file system" whose files can't be deleted.

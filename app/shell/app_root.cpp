@@ -1,4 +1,4 @@
-#include "quillory_app.h"
+#include "app_root.h"
 
 #include "archive/archive_index.h"
 #include "receipt/index_upkeep.h"
@@ -23,8 +23,8 @@
 
 namespace quillory::screen {
 
-QuilloryApp::QuilloryApp(platform::Platform& platform,
-                         std::shared_ptr<filing::FileSystem> fileSystem, QWidget* parent)
+AppRoot::AppRoot(platform::Platform& platform, std::shared_ptr<filing::FileSystem> fileSystem,
+                 QWidget* parent)
     : QWidget(parent),
       platform_(platform),
       fileSystem_(std::move(fileSystem)),
@@ -42,44 +42,45 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
     messageBar_ = new ui::MessageBarHost(this);
     home_ = new ReceiptScreen(platform, fileSystem_, archive_, *this, pages_);
     pages_->addWidget(home_);
-    connect(home_, &ReceiptScreen::settingsRequested, this, &QuilloryApp::openSettings);
-    connect(home_, &ReceiptScreen::searchRequested, this, &QuilloryApp::openSearch);
+    connect(home_, &ReceiptScreen::settingsRequested, this, [this] { openSettings(); });
+    connect(home_, &ReceiptScreen::registrySettingsRequested, this, [this] { openSettings(true); });
+    connect(home_, &ReceiptScreen::searchRequested, this, &AppRoot::openSearch);
     new IndexUpkeep(home_->state().saveFolderSetting(), platform, fileSystem_, archive_, this);
     new ui::FocusRing(this);
     auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quitKey->setContext(Qt::WindowShortcut);
-    connect(quitKey, &QShortcut::activated, this, &QuilloryApp::quit);
+    connect(quitKey, &QShortcut::activated, this, &AppRoot::quit);
 }
 
-bool QuilloryApp::event(QEvent* event) {
+bool AppRoot::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         // Queued: the frame being painted reaches the screen first.
-        QTimer::singleShot(0, this, &QuilloryApp::prepareAfterFirstPaint);
+        QTimer::singleShot(0, this, &AppRoot::prepareAfterFirstPaint);
     }
     return QWidget::event(event);
 }
 
-void QuilloryApp::prepareAfterFirstPaint() {
+void AppRoot::prepareAfterFirstPaint() {
     // Preparing the PDF engine must not hold up the first frame.
     pdfEngine_ = std::make_unique<QPdfDocument>();
 }
 
-QuilloryApp::~QuilloryApp() {
+AppRoot::~AppRoot() {
     // A hashing pass stops between files; a search or an update in flight ends here, not after
     // the application object is gone.
     archive_->finishWork();
 }
 
-void QuilloryApp::showMessage(ui::MessageBar bar) {
+void AppRoot::showMessage(ui::MessageBar bar) {
     messageBar_->show(std::move(bar));
 }
 
-void QuilloryApp::hideMessage() {
+void AppRoot::hideMessage() {
     messageBar_->dismiss();
 }
 
-void QuilloryApp::openSettings() {
+void AppRoot::openSettings(bool atRegistry) {
     vendors::VendorServices services{*platform_.preferences, *platform_.fileDialogs,
                                      *platform_.clock, *this, nullptr};
     auto* page = new vendors::SettingsScreen(services, pages_);
@@ -87,8 +88,11 @@ void QuilloryApp::openSettings() {
                      new SwitchesSection(*platform_.preferences, platform::appSwitches()));
     page->addSection(QStringLiteral("🧾 登録番号から覚えた取引先"),
                      new LearnedVendorsSection(*platform_.preferences));
-    page->addSection(QStringLiteral("適格請求書発行事業者の公表データ"),
-                     new settings::RegistrySection(*registryImport_));
+    auto* registry = new settings::RegistrySection(*registryImport_);
+    page->addSection(QStringLiteral("適格請求書発行事業者の公表データ"), registry);
+    if (atRegistry) {
+        page->showSection(registry);
+    }
     showPage(page);
     QPointer<QWidget> guard(page);
     connect(page, &vendors::SettingsScreen::closeRequested, this, [this, guard] {
@@ -98,7 +102,7 @@ void QuilloryApp::openSettings() {
     });
 }
 
-void QuilloryApp::openSearch() {
+void AppRoot::openSearch() {
     auto* page = new SearchScreen(
         SearchServices{platform_, *this, archive_, fileSystem_, home_->state().saveFolder()},
         pages_);
@@ -111,7 +115,7 @@ void QuilloryApp::openSearch() {
     });
 }
 
-void QuilloryApp::showPage(QWidget* page) {
+void AppRoot::showPage(QWidget* page) {
     pages_->addWidget(page);
     pages_->setCurrentWidget(page);
     // The last filing's bar belongs to the receipt screen: over another page it would cover
@@ -119,13 +123,13 @@ void QuilloryApp::showPage(QWidget* page) {
     messageBar_->timeOutIfKept(std::chrono::seconds(4));
 }
 
-void QuilloryApp::quit() {
+void AppRoot::quit() {
     // Raised now, so the workers are already stopping while the window closes.
     home_->state().intake().cancelRecognition();
     window()->close();
 }
 
-void QuilloryApp::closePage(QWidget* page) {
+void AppRoot::closePage(QWidget* page) {
     pages_->removeWidget(page);
     page->deleteLater();
     pages_->setCurrentWidget(home_);
