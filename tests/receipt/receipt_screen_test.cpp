@@ -5,6 +5,7 @@
 #include "filing/posix_file_system.h"
 #include "pdf_fixtures.h"
 #include "platform/app_switches.h"
+#include "platform/preference_keys.h"
 #include "preview/pdf_page_view.h"
 #include "preview/preview_header.h"
 #include "preview/preview_panel.h"
@@ -229,7 +230,7 @@ TEST_F(ReceiptScreenTest, registrationNumber_learnsTheTypedVendorForTheNextRecei
     typeText(form().vendorField(), QStringLiteral("オフビート"));
     QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
-        return fakes.preferences->values.value(vendors::learnedVendorsKey()) ==
+        return fakes.preferences->values.value(platform::preference_keys::learnedVendors()) ==
                QStringLiteral(R"({"T8110001016860":"オフビート"})");
     }));
 
@@ -262,7 +263,7 @@ TEST_F(ReceiptScreenTest, registrationNumber_learnsTheTypedVendorForTheNextRecei
     ASSERT_NE(forget, nullptr);
     QTest::mouseClick(forget, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
-        return fakes.preferences->values.value(vendors::learnedVendorsKey()) ==
+        return fakes.preferences->values.value(platform::preference_keys::learnedVendors()) ==
                QStringLiteral("{}");
     }));
 }
@@ -283,7 +284,7 @@ TEST_F(ReceiptScreenTest, guessingSwitchedOff_proposesOnlyTheTableVendorAndLearn
     }));
     // The filing is complete, learning included, once it can be taken back.
     ASSERT_TRUE(waitUntil([&] { return state().canUndo(); }));
-    EXPECT_FALSE(fakes.preferences->values.contains(vendors::learnedVendorsKey()));
+    EXPECT_FALSE(fakes.preferences->values.contains(platform::preference_keys::learnedVendors()));
 }
 
 TEST_F(ReceiptScreenTest, folderOfFive_isFiledOneAfterTheOtherWithCtrlEnterOnly) {
