@@ -273,6 +273,7 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
     filingRuns_ = true;
     // A new filing ends what the last one could take back.
     lastFiling_.reset();
+    splits_.forgetPutAway();
     const filing::FilingService filing = filing_;
     std::optional<filing::FiledReceipt> filed;
     try {
@@ -364,6 +365,7 @@ QCoro::Task<void> ReceiptScreenState::completeFiling(filing::FiledReceipt filed,
     lastFiling_ = done;
     Q_EMIT changed();  // the proposed name now shows the name the file got
     showSuccess(filed, notes);
+    launch(settleSplitPart(filed.source));
     launch(resetAfterFiling(generation));
 }
 
@@ -471,7 +473,10 @@ QCoro::Task<void> ReceiptScreenState::forgetLearned(LearnedChanges changes, QStr
 }
 
 void ReceiptScreenState::undo() {
-    if (lastFiling_) {
+    // An original put away after its last page is the newest thing done.
+    if (splits_.lastPutAway()) {
+        launch(putBackSplitOriginal());
+    } else if (lastFiling_) {
         launch(undoLastFiling());
     }
 }
@@ -511,6 +516,7 @@ QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
     if (!self) {
         co_return;
     }
+    splits_.reopen(last.filed.source);
     launch(vendors_.takeBack(last.counted));
     launch(forgetLearned(last.learned, last.vendor));
     // The receipt comes back into the form; one read from the batch since waits again.

@@ -87,6 +87,7 @@ void ReceiptScreenState::skip() {
         return;
     }
     platform::logLine(QStringLiteral("スキップ: ") + pdfOnScreen());
+    launch(settleSplitPart(pdfOnScreen()));
     onScreen_.reset();
     // The skipped receipt's read or recognition has nowhere to go: it is dropped and stopped.
     ++intakeGeneration_;
@@ -104,6 +105,7 @@ void ReceiptScreenState::advance() {
 
 void ReceiptScreenState::removeFromQueue(const QString& path) {
     if (queue_.remove(path)) {
+        launch(settleSplitPart(path));
         Q_EMIT changed();
     }
 }
@@ -160,17 +162,18 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path, bool queued) {
 
     // The state lives as long as the screen; it can only go when the app closes mid-read.
     QPointer<ReceiptScreenState> self(this);
-    // No password on the first read. Built before the await, like the texts further down.
-    const QString noPassword;
+    // No password on the first read, but the one of the PDF a page was split from. Built
+    // before the await, like the texts further down.
+    const QString firstPassword = splits_.passwordFor(path);
     const reading::ReadingOptions options = co_await readingOptions();
     if (!self || generation != intakeGeneration_) {
         co_return;
     }
     reading::ReceiptReading result =
-        co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword, options);
+        co_await QtConcurrent::run(&reading::readReceiptFile, path, firstPassword, options);
     // A protected PDF: ask for its password until it opens or the user gives up, who then
     // sees why it could not be read.
-    QString password;
+    QString password = firstPassword;
     bool wrongBefore = false;
     while (self && generation == intakeGeneration_ && result.passwordRequired && ui_ != nullptr) {
         const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
@@ -188,6 +191,13 @@ QCoro::Task<void> ReceiptScreenState::takeIn(QString path, bool queued) {
     }
     if (result.state == reading::ReadState::NoText) {
         result = co_await recogniseScan(std::move(result), path, password, options, generation);
+        if (!self || generation != intakeGeneration_) {
+            co_return;
+        }
+    }
+    if (result.state != reading::ReadState::Failed) {
+        // Whether splitting into pages is offered is known when the form shows.
+        co_await notePageCount(path, password);
         if (!self || generation != intakeGeneration_) {
             co_return;
         }

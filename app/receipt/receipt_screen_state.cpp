@@ -11,10 +11,11 @@ ReceiptScreenState::ReceiptScreenState(platform::Platform& platform,
                                        QObject* parent)
     : QObject(parent),
       platform_(platform),
-      filing_(platform, std::move(fileSystem)),
+      filing_(platform, fileSystem),
       editor_(draft_, *platform.clock),
       invoice_(platform, draft_),
-      vendors_(platform) {
+      vendors_(platform),
+      splits_(std::move(fileSystem), *platform.clock) {
     // The panel's own moves, resizes and closing are updates of this screen too.
     connect(&preview_, &PreviewPlacement::changed, this, &ReceiptScreenState::changed);
     connect(&vendors_, &VendorHistoryBook::changed, this, &ReceiptScreenState::changed);

@@ -14,6 +14,7 @@
 #include "receipt_draft.h"
 #include "receipt_on_screen.h"
 #include "receipt_queue.h"
+#include "split_receipts.h"
 #include "text_panel.h"
 #include "vendor_history_book.h"
 #include "vendors/learned_vendors_store.h"
@@ -85,7 +86,10 @@ public:
     // The receipts waiting after the one on screen.
     const QStringList& waitingReceipts() const { return queue_.waiting(); }
     // The last filing can be taken back (until the next one).
-    bool canUndo() const { return lastFiling_.has_value(); }
+    bool canUndo() const { return lastFiling_.has_value() || splits_.lastPutAway().has_value(); }
+    // The PDF on screen has several pages and can become one receipt per page
+    // (receipt_screen_split.cpp).
+    bool canSplitIntoPages() const;
     // The preview panel's model.
     PreviewPlacement& preview() { return preview_; }
     // The panel is on view: there is a receipt and the user wants it shown.
@@ -107,6 +111,8 @@ public:
     void confirm();
     void togglePreview();
     void openSettings();
+    // Each page of the PDF on screen becomes a receipt of its own, read first.
+    void splitIntoPages();
 
     // The same work as coroutines that can be awaited (the operations above start them).
     // `queued`: the receipt comes from a batch and waits again when it is superseded.
@@ -178,6 +184,12 @@ private:
                                                        reading::ReadingOptions options,
                                                        quint64 generation);
     void showRecognitionProgress(quint64 generation, int pagesDone, int pageCount);
+    // Pages of a PDF as receipts of their own (receipt_screen_split.cpp): the split, the page
+    // count that offers it, a page filed or skipped, and the original put back by an undo.
+    QCoro::Task<void> splitOnScreen();
+    QCoro::Task<void> notePageCount(QString path, QString password);
+    QCoro::Task<void> settleSplitPart(QString part);
+    QCoro::Task<void> putBackSplitOriginal();
 
     platform::Platform& platform_;
     filing::FilingService filing_;
@@ -192,6 +204,8 @@ private:
     VendorHistoryBook vendors_;
     PreviewPlacement preview_;
     ReceiptQueue queue_;
+    // The PDFs split into one receipt per page, and their originals until every page is done.
+    SplitReceipts splits_;
     // The receipt being handled, read or not (a failed read stays here until it is skipped);
     // none once it is filed or skipped.
     std::optional<ReceiptOnScreen> onScreen_;
