@@ -334,16 +334,6 @@ QCoro::Task<void> ReceiptScreenState::completeFiling(filing::FiledReceipt filed,
                      *done.counted.keptAside;
     }
     indexFiled(filed);
-    // The journal records the filing; a failure is said and kept for the next start.
-    if (QString failure = co_await journal::recordFiled(
-            journal::filingFacts(filed.target, filed.source, numbers.value(0)),
-            *platform_.preferences, filing_.fileSystem());
-        !failure.isEmpty()) {
-        notes << failure;
-    }
-    if (!self) {
-        co_return;
-    }
     try {
         const vendors::LearnedUpdate learned = co_await learnVendor(numbers, vendor);
         done.learned = learned.before;
@@ -367,6 +357,13 @@ QCoro::Task<void> ReceiptScreenState::completeFiling(filing::FiledReceipt filed,
     showSuccess(filed, notes);
     launch(settleSplitPart(filed.source));
     launch(resetAfterFiling(generation));
+    // The journal records the filing; a failure is said and kept for the next start.
+    const QString journalFailure = co_await journal::recordFiled(
+        journal::filingFacts(filed.target, filed.source, numbers.value(0)), *platform_.preferences,
+        filing_.fileSystem());
+    if (self && !journalFailure.isEmpty()) {
+        showFilingError(journalFailure, false);
+    }
 }
 
 void ReceiptScreenState::showUnfinished(const QString& reason) {
@@ -510,20 +507,18 @@ QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
         co_return;
     }
     indexUnfiled(last.filed);
-    const QString journalFailure = co_await journal::recordUndone(
-        last.filed.target.section(u'/', 0, -4), last.filed.target, last.filed.source,
-        *platform_.preferences, filing_.fileSystem());
-    if (!self) {
-        co_return;
-    }
     splits_.reopen(last.filed.source);
     launch(vendors_.takeBack(last.counted));
     launch(forgetLearned(last.learned, last.vendor));
     // The receipt comes back into the form; one read from the batch since waits again.
     QCoro::Task<void> readAgain = takeInAll({last.filed.source});
-    showPlain(QStringLiteral("元に戻しました: ") + last.filed.shownName +
-                  (journalFailure.isEmpty() ? QString() : u'\n' + journalFailure),
-              std::chrono::seconds(journalFailure.isEmpty() ? 3 : 8));
+    showPlain(QStringLiteral("元に戻しました: ") + last.filed.shownName, std::chrono::seconds(3));
+    const QString journalFailure = co_await journal::recordUndone(
+        last.filed.target.section(u'/', 0, -4), last.filed.target, last.filed.source,
+        *platform_.preferences, filing_.fileSystem());
+    if (self && !journalFailure.isEmpty()) {
+        showFilingError(journalFailure, false);
+    }
     co_await std::move(readAgain);
 }
 

@@ -333,11 +333,9 @@ TEST_F(SaveFolderState, startAfterAKilledFiling_finishesItAndSaysSo) {
     fakes.preferences->values[QStringLiteral("save_directory")] = save.path();
     runAsync(state.restoreSaveFolder());
     ASSERT_FALSE(ui.messages.empty());
-    // The move's sentence, then the folder's first journal, which records the file.
-    EXPECT_EQ(ui.messages.back().text.split(u'\n'),
-              QStringList({QStringLiteral("中断されていた保存を完了しました: ") + target,
-                           QStringLiteral(
-                               "記録ファイルを作成し、保存済みの 1 件のファイルを記録しました")}));
+    // The move is said; the folder's first journal is made quietly and records the file.
+    EXPECT_EQ(ui.messages.back().text,
+              QStringLiteral("中断されていた保存を完了しました: ") + target);
     EXPECT_FALSE(ui.messages.back().duration.has_value());
     EXPECT_TRUE(QFile::exists(save.filePath(QStringLiteral(".quillory/journal.jsonl"))));
     EXPECT_FALSE(QFile::exists(source));
