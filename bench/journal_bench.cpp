@@ -77,6 +77,15 @@ int main(int argc, char** argv) {
     std::printf("check, sizes and mtimes unchanged: median %.0f ms, worst %.0f ms, %zu findings\n",
                 unchanged.median, unchanged.worst, findings.size());
 
+    // Where the unchanged check's time goes: reading the journal with its chain, and listing.
+    const Spread reading = timed(5, [&](int) { (void)journal.read(); });
+    const Spread listing =
+        timed(5, [&](int) { (void)journal::receiptFiles(save.path(), checker); });
+    std::printf(
+        "  of which reading the journal and its chain: median %.0f ms; listing the "
+        "folder: median %.0f ms\n",
+        reading.median, listing.median);
+
     const Spread append = timed(101, [&](int i) {
         journal::Event event;
         event.kind = journal::EventKind::Found;
@@ -87,8 +96,9 @@ int main(int argc, char** argv) {
         event.after->sha256 = QString(64, u'a');
         journal.append(event);
     });
-    std::printf("append one event, flushed, to a journal of %d lines: median %.2f ms, worst "
-                "%.2f ms\n",
-                count, append.median, append.worst);
+    std::printf(
+        "append one event, flushed, to a journal of %d lines: median %.2f ms, worst "
+        "%.2f ms\n",
+        count, append.median, append.worst);
     return 0;
 }

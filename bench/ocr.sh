@@ -5,7 +5,8 @@
 # recognises one page.
 # usage: bench/ocr.sh BUILD_DIR
 # BUILD_DIR must hold the built targets quillory-scan, quillory-bench-ocr and
-# quillory-bench-make-pdf. Targets: ≤ 2 s per A4 page, --jobs 2 ≤ 0.6 × --jobs 1, ≤ 300 MB.
+# quillory-bench-make-pdf; quillory-bench-ocr-app too for the app's memory (skipped without).
+# Targets: ≤ 2 s per A4 page, --jobs 2 ≤ 0.6 × --jobs 1, ≤ 300 MB.
 # The scans are the source PDFs rendered at 300 dpi into image-only PDFs.
 set -euo pipefail
 
@@ -64,7 +65,12 @@ awk -v w1="$wall1" -v w2="$wall2" -v c1="$user1" -v c2="$user2" -v m1="$mem1" -v
 }'
 
 echo "== the app (receipt screen, offscreen) reading one scanned A4 receipt page"
-/usr/bin/time -f '%M' -o "$work/app-time" "$bench" app "$work/receipt-a4-scan.pdf" 2>/dev/null
-awk '{ printf "peak resident memory of the process: %.0f MB (target <= 300 MB)\n", $1 / 1024 }' \
-  "$work/app-time"
+if [ -x "$build/bench/quillory-bench-ocr-app" ]; then
+  /usr/bin/time -f '%M' -o "$work/app-time" "$build/bench/quillory-bench-ocr-app" \
+    "$work/receipt-a4-scan.pdf" 2>/dev/null
+  awk '{ printf "peak resident memory of the process: %.0f MB (target <= 300 MB)\n", $1 / 1024 }' \
+    "$work/app-time"
+else
+  echo "skipped: quillory-bench-ocr-app is not built"
+fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

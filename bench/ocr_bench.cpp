@@ -3,33 +3,25 @@
 //   receipt OUT.pdf PAGES [a4]       the tests' A6 receipt (a text PDF) of PAGES pages, or the
 //                                    same receipt on A4 paper
 //   small OUT.pdf POINTS             a till receipt's lines in POINTS-point type on A4 (text PDF)
-//   pages SCAN.pdf DPI [SOURCE.pdf]  per page, on this thread: render and recognition times;
-//                                    with SOURCE, the share of characters equal to its text
+//   pages SCAN.pdf DPI [SOURCE.pdf]  per page, on this thread: render and recognition times
+//                                    of one column reading, with SOURCE the share of
+//                                    characters equal to its text; then the page read as the
+//                                    app reads it (with its second reading where the first
+//                                    lacks a date or an amount) and its extra time
 //   cancel SCAN.pdf DPI              how long a recognition takes to stop once cancelled
-//   app SCAN.pdf [SHOT.png]          the receipt screen (offscreen) reads SCAN: time, result
-//                                    and the process's peak resident memory; SHOT gets a
-//                                    picture of the window with the result
-#include "filing/posix_file_system.h"
+// (The receipt screen reading a scan is quillory-bench-ocr-app, which links the whole app.)
 #include "ocr/ocr_engine.h"
 #include "ocr/ocr_text_repair.h"
 #include "ocr/pdf_recognition.h"
+#include "ocr/recognised_reading.h"
 #include "pdf_fixtures.h"
-#include "platform/platform.h"
-#include "platform/preference_keys.h"
-#include "receipt/receipt_screen.h"
-#include "receipt/receipt_screen_state.h"
 #include "receipt_pdf.h"
 #include "scanned_pdf.h"
-#include "services/service_registry.h"
-#include "shell/app_root.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPdfDocument>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -93,17 +85,6 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-QString peakMemory() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return QString::fromLatin1(line.mid(6).trimmed());
-        }
-    }
-    return QStringLiteral("?");
-}
-
 int scanMode(const QStringList& args) {
     quillory::test::writeScanOf(args.value(0), args.value(1), args.value(2).toInt());
     return 0;
@@ -128,6 +109,9 @@ int pagesMode(const QStringList& args) {
     double cpuTotal = 0;
     double rawTotal = 0;
     double repairedTotal = 0;
+    double appTotal = 0;
+    double appCpuTotal = 0;
+    int readAgain = 0;
     for (int page = 0; page < pages.pageCount(); ++page) {
         const double cpuStart = threadCpuMs();
         clock.restart();
@@ -153,7 +137,19 @@ int pagesMode(const QStringList& args) {
             repairedTotal += repaired;
             std::printf(", characters equal %.1f %% (repaired %.1f %%)", raw * 100, repaired * 100);
         }
-        std::printf("\n");
+        // The same page as the app reads it: render, column reading and, where that lacks a
+        // date or an amount, the second reading.
+        const bool second = !text.trimmed().isEmpty() && quillory::ocr::lacksDateOrAmount(text);
+        const double appCpuStart = threadCpuMs();
+        clock.restart();
+        quillory::ocr::recognisePage(pages, page, dpi);
+        const double appMs = double(clock.nsecsElapsed()) / 1e6;
+        const double appCpuMs = threadCpuMs() - appCpuStart;
+        appTotal += appMs;
+        appCpuTotal += appCpuMs;
+        readAgain += second ? 1 : 0;
+        std::printf("; as the app reads %.0f ms (thread CPU %.0f ms, %s)\n", appMs, appCpuMs,
+                    second ? "read again" : "one reading");
     }
     const int count = std::max(1, pages.pageCount());
     std::printf("mean at %d dpi: render %.0f ms, recognition %.0f ms, total %.0f ms per page", dpi,
@@ -164,6 +160,11 @@ int pagesMode(const QStringList& args) {
                     repairedTotal / count * 100);
     }
     std::printf("\n");
+    std::printf(
+        "as the app reads at %d dpi: %.0f ms per page, thread CPU %.0f ms per page against %.0f ms"
+        " for one column reading (%+.0f %%); %d of %d pages lacked a date or an amount\n",
+        dpi, appTotal / count, appCpuTotal / count, cpuTotal / count,
+        (appCpuTotal / std::max(1.0, cpuTotal) - 1) * 100, readAgain, pages.pageCount());
     return 0;
 }
 
@@ -195,69 +196,13 @@ int cancelMode(const QStringList& args) {
     return 0;
 }
 
-int appMode(const QStringList& args, QApplication& app) {
-    const QString path = args.value(0);
-    QTemporaryDir config;
-    quillory::platform::Platform platform;
-    quillory::host::registerServices(
-        platform,
-        quillory::host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
-    QCoro::waitFor(platform.preferences->write(quillory::platform::preference_keys::saveDirectory(),
-                                               config.path()));
-    quillory::screen::AppRoot screen(platform,
-                                     std::make_shared<quillory::filing::PosixFileSystem>());
-    screen.resize(1400, 900);
-    screen.show();
-    quillory::screen::ReceiptScreenState& state = screen.home().state();
-    QTimer::singleShot(300, &app, [] {});
-    QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
-    settle.exec();
-    const QString before = peakMemory();
-    QEventLoop loop;
-    bool reading = false;
-    QStringList progress;
-    QObject::connect(&state, &quillory::screen::ReceiptScreenState::changed, &loop, [&] {
-        const quillory::screen::TextPanel& panel = state.intake().textPanel();
-        if (reading && isLoading(panel) &&
-            progress.value(progress.size() - 1) != panelText(panel)) {
-            progress << panelText(panel);
-        }
-        if (reading && !isLoading(state.intake().textPanel())) {
-            reading = false;
-            loop.quit();
-        }
-    });
-    QElapsedTimer clock;
-    clock.start();
-    reading = true;
-    state.dropFiles({path});
-    loop.exec();
-    std::printf("read in %lld ms; shown while reading: %s\n",
-                static_cast<long long>(clock.elapsed()),
-                qPrintable(progress.join(QStringLiteral(" | "))));
-    std::printf("recognised: %s; date %s, amount %s, vendor %s\n",
-                isRecognised(state.intake().textPanel()) ? "yes" : "no",
-                qPrintable(state.draft().date()), qPrintable(state.draft().amount()),
-                qPrintable(state.draft().vendor()));
-    std::printf("peak resident memory: before the read %s, after %s\n", qPrintable(before),
-                qPrintable(peakMemory()));
-    if (!args.value(1).isEmpty()) {
-        QEventLoop drawn;
-        QTimer::singleShot(500, &drawn, &QEventLoop::quit);
-        drawn.exec();
-        screen.grab().save(args.value(1));
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(2);
     const QString mode = app.arguments().value(1);
     if (mode == QStringLiteral("scan") && args.size() == 3) {
@@ -296,14 +241,11 @@ int main(int argc, char** argv) {
     if (mode == QStringLiteral("cancel") && args.size() == 2) {
         return cancelMode(args);
     }
-    if (mode == QStringLiteral("app") && (args.size() == 1 || args.size() == 2)) {
-        return appMode(args, app);
-    }
     std::fputs(
         "usage: quillory-bench-ocr scan SOURCE.pdf OUT.pdf DPI | receipt OUT.pdf PAGES [a4] | "
         "pages "
         "SCAN.pdf DPI [SOURCE.pdf]"
-        " | cancel SCAN.pdf DPI | app SCAN.pdf [SHOT.png]\n",
+        " | cancel SCAN.pdf DPI\n",
         stderr);
     return 2;
 }

@@ -13,6 +13,8 @@ packages=(
   libarchive-dev
   # OCR of scanned PDFs: Tesseract's C++ API and its Japanese and English data
   libtesseract-dev tesseract-ocr-jpn tesseract-ocr-eng
+  # a PDF split into its pages without drawing them again
+  libqpdf-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev qpdf poppler-utils time xvfb xauth xdotool
   # the real-window tests run under a window manager and keep a screenshot of a failure

@@ -195,10 +195,6 @@ QCoro::Task<StartReport> openJournalInBackground(QString saveFolder,
 
 QString startReportText(const StartReport& report) {
     QStringList lines;
-    if (report.createdJournal && report.foundAtCreation > 0) {
-        lines << QStringLiteral("記録ファイルを作成し、保存済みの %1 件のファイルを記録しました")
-                     .arg(report.foundAtCreation);
-    }
     for (const JournalProblem& problem : report.problems) {
         lines << QStringLiteral("記録ファイルの問題: ") + problem.what;
     }

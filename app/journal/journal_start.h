@@ -58,7 +58,8 @@ QCoro::Task<StartReport> openJournalInBackground(QString saveFolder,
                                                  std::shared_ptr<filing::FileSystem> fs,
                                                  Progress progress);
 
-// What the start found, for the user: one sentence a line ("" when nothing is worth saying).
+// What the start found that the user must hear of, one sentence a line ("" when nothing):
+// a first journal made quietly is not among it.
 QString startReportText(const StartReport& report);
 
 // The folder-relative paths the start found outside the app.

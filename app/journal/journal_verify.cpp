@@ -18,6 +18,7 @@ namespace {
 struct Seen {
     filing::FileStamp stamp;
     QString sha256;
+    friend bool operator==(const Seen&, const Seen&) = default;
 };
 
 QString seenPath(const QString& saveFolder) {
@@ -218,7 +219,9 @@ std::vector<Finding> verify(const QString& saveFolder, filing::FileSystem& fs,
             options.progress(done, int(files.size()));
         }
     }
-    writeSeen(saveFolder, fs, seenNow);
+    if (seenNow != seen) {
+        writeSeen(saveFolder, fs, seenNow);
+    }
 
     // Known files gone, and files the journal does not know: a pair with one hash is a rename.
     std::vector<const ReceiptValues*> gone;

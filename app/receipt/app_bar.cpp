@@ -61,7 +61,12 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     skip_->setToolTip(QStringLiteral("Alt+→"));
     skip_->setCursor(Qt::PointingHandCursor);
     skip_->setMinimumHeight(40);
-    for (QToolButton* button : {queue_, skip_}) {
+    split_ = new QToolButton(this);
+    split_->setObjectName(QStringLiteral("splitPages"));
+    split_->setText(QStringLiteral("ページごとに分けて保存"));
+    split_->setCursor(Qt::PointingHandCursor);
+    split_->setMinimumHeight(40);
+    for (QToolButton* button : {queue_, skip_, split_}) {
         button->setStyleSheet(QStringLiteral("QToolButton { padding: 0 12px; color: %1; }")
                                   .arg(ui::css(ui::Role::OnSurface)));
     }
@@ -71,6 +76,7 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     row->addWidget(title_);
     row->addSpacing(16);
     row->addWidget(currentFile_, 1);
+    row->addWidget(split_);
     row->addWidget(queue_);
     row->addWidget(skip_);
     row->addWidget(preview_);
@@ -80,6 +86,7 @@ AppBar::AppBar(ReceiptScreenState& state, QWidget* parent) : QFrame(parent), sta
     connect(search_, &QToolButton::clicked, this, &AppBar::searchRequested);
     connect(settings_, &QToolButton::clicked, this, &AppBar::settingsRequested);
     connect(skip_, &QToolButton::clicked, this, [this] { state_.intake().skip(); });
+    connect(split_, &QToolButton::clicked, this, [this] { state_.splitIntoPages(); });
     connect(queue_, &QToolButton::clicked, this, [this] {
         queueList_->show(state_.intake().waiting());
         queueList_->popUpBelow(queue_);
@@ -103,6 +110,7 @@ void AppBar::refresh() {
     }
     title_->setText(appBarTitle(state_.appVersion()));
     currentFile_->setPath(state_.intake().pdfOnScreen());
+    split_->setVisible(state_.canSplitIntoPages());
     preview_->setVisible(!state_.intake().currentFilePath().isEmpty());
     const bool shown = state_.previewPlacement().isWanted();
     preview_->setIcon(ui::icon(shown ? ui::Icon::PdfDocumentFilled : ui::Icon::PdfDocument,

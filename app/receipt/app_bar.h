@@ -30,6 +30,8 @@ public:
     // "残り N 件", which opens the list of the waiting receipts, and "スキップ".
     QToolButton* queueButton() const { return queue_; }
     QToolButton* skipButton() const { return skip_; }
+    // "ページごとに分けて保存", shown while the PDF on screen has several pages.
+    QToolButton* splitButton() const { return split_; }
     QueueListPopup* queueList() const { return queueList_; }
 
 Q_SIGNALS:
@@ -46,6 +48,7 @@ private:
     QToolButton* settings_;
     QToolButton* queue_;
     QToolButton* skip_;
+    QToolButton* split_;
     QueueListPopup* queueList_;
 };
 

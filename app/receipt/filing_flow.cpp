@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "platform/log_failures.h"
+#include "reading/filed_name.h"
 #include "receipt_draft.h"
 #include "receipt_messages.h"
 #include "receipt_ui.h"
@@ -114,6 +115,7 @@ QCoro::Task<void> FilingFlow::confirmAndFile() {
     filingRuns_ = true;
     // A new filing ends what the last one could take back.
     undo_.clear();
+    intake_.splits().forgetPutAway();
     const filing::FilingService filing = filing_;
     std::optional<filing::FiledReceipt> filed;
     try {
@@ -169,16 +171,6 @@ QCoro::Task<void> FilingFlow::completeFiling(filing::FiledReceipt filed, QString
                      *done.counted.keptAside;
     }
     indexFiled(archive_, filed);
-    // The journal records the filing; a failure is said and kept for the next start.
-    if (QString failure = co_await journal::recordFiled(
-            journal::filingFacts(filed.target, filed.source, numbers.value(0)),
-            *platform_.preferences, filing_.fileSystem());
-        !failure.isEmpty()) {
-        notes << failure;
-    }
-    if (!self) {
-        co_return;
-    }
     try {
         const vendors::LearnedUpdate learned =
             co_await learnVendorOfNumbers(*platform_.preferences, numbers, vendor);
@@ -201,7 +193,15 @@ QCoro::Task<void> FilingFlow::completeFiling(filing::FiledReceipt filed, QString
     undo_.record(done);
     Q_EMIT changed();  // the proposed name now shows the name the file got
     showSuccess(filed, notes);
+    platform::logFailures(intake_.settleSplitPart(filed.source));
     platform::logFailures(resetAfterFiling(generation));
+    // The journal records the filing; a failure is said and kept for the next start.
+    const QString journalFailure = co_await journal::recordFiled(
+        journal::filingFacts(filed.target, filed.source, numbers.value(0)), *platform_.preferences,
+        filing_.fileSystem());
+    if (self && !journalFailure.isEmpty()) {
+        showFilingError(journalFailure, false);
+    }
 }
 
 void FilingFlow::showUnfinished(const QString& reason) {
@@ -270,25 +270,38 @@ QCoro::Task<void> FilingFlow::settleUnfinished(bool withdraw) {
                             unfinished.generation);
 }
 
+bool FilingFlow::canUndo() const {
+    return undo_.canUndo() || intake_.splits().lastPutAway().has_value();
+}
+
 void FilingFlow::undo() {
-    if (undo_.canUndo()) {
+    // An original put away after its last page is the newest thing done.
+    if (intake_.splits().lastPutAway()) {
+        platform::logFailures(intake_.putBackSplitOriginal());
+    } else if (undo_.canUndo()) {
         platform::logFailures(undoLastFiling());
     }
 }
 
 QCoro::Task<void> FilingFlow::undoLastFiling() {
     QPointer<FilingFlow> self(this);
-    const std::optional<UndoRecord::TakenBack> takenBack = co_await undo_.takeBack();
+    const std::optional<filing::FiledReceipt> takenBack = co_await undo_.takeBack();
     if (!self || !takenBack) {
         co_return;
     }
+    intake_.splits().reopen(takenBack->source);
     // The receipt comes back into the form; one read from the batch since waits again.
-    QCoro::Task<void> readAgain = intake_.takeInAll({takenBack->filed.source});
-    const QString& journalFailure = takenBack->journalFailure;
-    showPlain(ui_,
-              QStringLiteral("元に戻しました: ") + takenBack->filed.shownName +
-                  (journalFailure.isEmpty() ? QString() : u'\n' + journalFailure),
-              std::chrono::seconds(journalFailure.isEmpty() ? 3 : 8));
+    QCoro::Task<void> readAgain = intake_.takeInAll({takenBack->source});
+    showPlain(ui_, QStringLiteral("元に戻しました: ") + takenBack->shownName,
+              std::chrono::seconds(3));
+    // The journal records the undo once it is said; a failure is said and kept for the next
+    // start.
+    const QString journalFailure = co_await journal::recordUndone(
+        reading::saveFolderOfFiled(takenBack->target), takenBack->target, takenBack->source,
+        *platform_.preferences, filing_.fileSystem());
+    if (self && !journalFailure.isEmpty()) {
+        showFilingError(journalFailure, false);
+    }
     co_await std::move(readAgain);
 }
 

@@ -35,6 +35,8 @@ public:
     const UndoRecord& undoRecord() const { return undo_; }
     // A confirm is under way (its duplicate check or its move); another press does nothing.
     bool isBusy() const { return checkingDuplicates_ || filingRuns_; }
+    // The last filing, or the original put away after its last page, can be taken back.
+    bool canUndo() const;
 
     // Files the receipt on screen with the draft's values; started without waiting, or awaited.
     void confirm();

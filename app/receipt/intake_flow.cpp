@@ -34,9 +34,15 @@ QStringList pdfsInFolder(const QString& folder) {
 
 }  // namespace
 
-IntakeFlow::IntakeFlow(ReceiptUi& ui, platform::Platform& platform, ReceiptDraft& draft,
+IntakeFlow::IntakeFlow(ReceiptUi& ui, platform::Platform& platform,
+                       std::shared_ptr<filing::FileSystem> fileSystem, ReceiptDraft& draft,
                        PreviewPlacement& preview, QObject* parent)
-    : QObject(parent), ui_(ui), platform_(platform), draft_(draft), preview_(preview) {}
+    : QObject(parent),
+      ui_(ui),
+      platform_(platform),
+      draft_(draft),
+      preview_(preview),
+      splits_(std::move(fileSystem), *platform.clock) {}
 
 IntakeFlow::~IntakeFlow() = default;
 
@@ -99,6 +105,7 @@ void IntakeFlow::skip() {
         return;
     }
     platform::logLine(QStringLiteral("スキップ: ") + pdfOnScreen());
+    platform::logFailures(settleSplitPart(pdfOnScreen()));
     onScreen_.reset();
     // The skipped receipt's read or recognition has nowhere to go: it is dropped and stopped.
     ++generation_;
@@ -116,6 +123,7 @@ void IntakeFlow::advance() {
 
 void IntakeFlow::removeFromQueue(const QString& path) {
     if (queue_.remove(path)) {
+        platform::logFailures(settleSplitPart(path));
         Q_EMIT changed();
     }
 }
@@ -162,17 +170,18 @@ QCoro::Task<void> IntakeFlow::takeIn(QString path, bool queued) {
 
     // The flow lives as long as the screen; it can only go when the app closes mid-read.
     QPointer<IntakeFlow> self(this);
-    // No password on the first read. Built before the await, like the texts further down.
-    const QString noPassword;
+    // No password on the first read, but the one of the PDF a page was split from. Built
+    // before the await, like the texts further down.
+    const QString firstPassword = splits_.passwordFor(path);
     const reading::ReadingOptions options = co_await readingOptions();
     if (!self || generation != generation_) {
         co_return;
     }
     reading::ReceiptReading result =
-        co_await QtConcurrent::run(&reading::readReceiptFile, path, noPassword, options);
+        co_await QtConcurrent::run(&reading::readReceiptFile, path, firstPassword, options);
     // A protected PDF: ask for its password until it opens or the user gives up, who then
     // sees why it could not be read.
-    QString password;
+    QString password = firstPassword;
     bool wrongBefore = false;
     while (self && generation == generation_ && result.passwordRequired) {
         const QString fileName = path.mid(path.lastIndexOf(u'/') + 1);
@@ -190,6 +199,13 @@ QCoro::Task<void> IntakeFlow::takeIn(QString path, bool queued) {
     }
     if (result.state == reading::ReadState::NoText) {
         result = co_await recogniseScan(std::move(result), path, password, options, generation);
+        if (!self || generation != generation_) {
+            co_return;
+        }
+    }
+    if (result.state != reading::ReadState::Failed) {
+        // Whether splitting into pages is offered is known when the form shows.
+        co_await notePageCount(path, password);
         if (!self || generation != generation_) {
             co_return;
         }

@@ -4,10 +4,12 @@
 // shows how far that got, and the generation that lets a newer receipt supersede an older
 // read. The draft and the preview follow the receipt on screen. Runs on the UI thread.
 
+#include "filing/file_system.h"
 #include "platform/platform.h"
 #include "reading/receipt_reading.h"
 #include "receipt_on_screen.h"
 #include "receipt_queue.h"
+#include "split_receipts.h"
 #include "text_panel.h"
 
 #include <QCoro/QCoroTask>
@@ -27,11 +29,13 @@ class IntakeFlow : public QObject {
     Q_OBJECT
 public:
     // Everything passed outlives the flow.
-    IntakeFlow(ReceiptUi& ui, platform::Platform& platform, ReceiptDraft& draft,
+    IntakeFlow(ReceiptUi& ui, platform::Platform& platform,
+               std::shared_ptr<filing::FileSystem> fileSystem, ReceiptDraft& draft,
                PreviewPlacement& preview, QObject* parent = nullptr);
     ~IntakeFlow() override;
 
     const TextPanel& textPanel() const { return textPanel_; }
+    bool isLoading() const { return std::holds_alternative<text_panel::Loading>(textPanel_); }
     // The receipt on screen, read or not (being read, or failed); none once filed or skipped.
     const std::optional<ReceiptOnScreen>& onScreen() const { return onScreen_; }
     // The PDF on screen, read or not; "" once filed or skipped.
@@ -66,6 +70,16 @@ public:
     // Stops the recognition in progress, if any (a newer receipt, or the app is closing).
     void cancelRecognition();
 
+    // The PDFs split into one receipt per page, and their originals until every page is done.
+    SplitReceipts& splits() { return splits_; }
+    const SplitReceipts& splits() const { return splits_; }
+    // Pages of a PDF as receipts of their own (intake_split.cpp): the PDF on screen split and
+    // its pages queued first; a page filed or skipped (the original put away after its last);
+    // the original put back by an undo.
+    QCoro::Task<void> splitOnScreen();
+    QCoro::Task<void> settleSplitPart(QString part);
+    QCoro::Task<void> putBackSplitOriginal();
+
 Q_SIGNALS:
     void changed();
 
@@ -80,12 +94,15 @@ private:
                                                        reading::ReadingOptions options,
                                                        quint64 generation);
     void showRecognitionProgress(quint64 generation, int pagesDone, int pageCount);
+    // Remembers the page count that offers the split.
+    QCoro::Task<void> notePageCount(QString path, QString password);
 
     ReceiptUi& ui_;
     platform::Platform& platform_;
     ReceiptDraft& draft_;
     PreviewPlacement& preview_;
     ReceiptQueue queue_;
+    SplitReceipts splits_;
     TextPanel textPanel_;
     // A failed read stays here until it is skipped.
     std::optional<ReceiptOnScreen> onScreen_;

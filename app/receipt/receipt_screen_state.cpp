@@ -19,7 +19,7 @@ ReceiptScreenState::ReceiptScreenState(ReceiptUi& ui, platform::Platform& platfo
       invoice_(platform, draft_),
       vendors_(platform),
       saveFolder_(ui, platform, filing::FilingService(platform, fileSystem)),
-      intake_(ui, platform, draft_, preview_),
+      intake_(ui, platform, fileSystem, draft_, preview_),
       filing_(ui, platform, filing::FilingService(platform, fileSystem), std::move(archive),
               intake_, saveFolder_, vendors_, draft_) {
     // Each part's update, and the panel's own moves, resizes and closing, are updates of this
@@ -111,6 +111,17 @@ QCoro::Task<void> ReceiptScreenState::pickVendorFromList() {
 void ReceiptScreenState::togglePreview() {
     preview_.setWanted(!preview_.isWanted());
     Q_EMIT changed();
+}
+
+bool ReceiptScreenState::canSplitIntoPages() const {
+    return !intake_.isLoading() && !filing_.isBusy() &&
+           intake_.splits().canSplit(intake_.currentFilePath());
+}
+
+void ReceiptScreenState::splitIntoPages() {
+    if (canSplitIntoPages()) {
+        platform::logFailures(intake_.splitOnScreen());
+    }
 }
 
 void ReceiptScreenState::confirm() {

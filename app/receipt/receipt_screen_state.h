@@ -65,6 +65,8 @@ public:
     PreviewPlacement& previewPlacement() { return preview_; }
     // The panel is on view: there is a receipt and the user wants it shown.
     bool previewShown() const;
+    // The PDF on screen has several pages and can become one receipt per page.
+    bool canSplitIntoPages() const;
 
     // What the user does; each starts its own work and returns at once. The queue's and the
     // save folder's own actions are on those parts.
@@ -73,6 +75,8 @@ public:
     void dropFiles(const QStringList& paths);
     void chooseVendor();
     void togglePreview();
+    // Each page of the PDF on screen becomes a receipt of its own, read first.
+    void splitIntoPages();
     void confirm();
     void undo();
 

@@ -1,11 +1,9 @@
 #include "undo_record.h"
 
 #include "filed_index_updates.h"
-#include "journal/journal_filing.h"
 #include "learned_numbers.h"
 #include "platform/errors.h"
 #include "platform/log_failures.h"
-#include "reading/filed_name.h"
 #include "receipt_messages.h"
 #include "receipt_ui.h"
 #include "save_folder_setting.h"
@@ -25,7 +23,7 @@ UndoRecord::UndoRecord(ReceiptUi& ui, platform::Platform& platform, filing::Fili
       vendors_(vendors),
       archive_(std::move(archive)) {}
 
-QCoro::Task<std::optional<UndoRecord::TakenBack>> UndoRecord::takeBack() {
+QCoro::Task<std::optional<filing::FiledReceipt>> UndoRecord::takeBack() {
     if (!last_) {
         co_return std::nullopt;
     }
@@ -55,15 +53,9 @@ QCoro::Task<std::optional<UndoRecord::TakenBack>> UndoRecord::takeBack() {
         co_return std::nullopt;
     }
     indexUnfiled(archive_, last.filed);
-    QString journalFailure = co_await journal::recordUndone(
-        reading::saveFolderOfFiled(last.filed.target), last.filed.target, last.filed.source,
-        *platform_.preferences, filing_.fileSystem());
-    if (!self) {
-        co_return std::nullopt;
-    }
     platform::logFailures(vendors_.takeBack(last.counted));
     platform::logFailures(forgetLearned(*platform_.preferences, last.learned, last.vendor));
-    co_return TakenBack{last.filed, std::move(journalFailure)};
+    co_return last.filed;
 }
 
 }  // namespace quillory::screen

@@ -41,15 +41,10 @@ public:
     void record(LastFiling done) { last_ = std::move(done); }
     // A new filing begins: the last one can no longer be taken back.
     void clear() { last_.reset(); }
-    struct TakenBack {
-        filing::FiledReceipt filed;
-        // Why the journal could not record the undo ("" when it did).
-        QString journalFailure;
-    };
-    // Moves the file back, then tells the index and the journal and takes back the count and
-    // the learning. nullopt when there was nothing to take back or the move failed (said in an
+    // Moves the file back, then tells the index and takes back the count and the learning.
+    // The receipt taken back, or nullopt when there was none or the move failed (said in an
     // error bar; it can then be tried again).
-    QCoro::Task<std::optional<TakenBack>> takeBack();
+    QCoro::Task<std::optional<filing::FiledReceipt>> takeBack();
 
 private:
     ReceiptUi& ui_;

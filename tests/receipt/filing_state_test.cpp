@@ -12,6 +12,7 @@
 #include "filing/posix_file_system.h"
 #include "log_capture.h"
 #include "pdf_fixtures.h"
+#include "platform/preference_keys.h"
 #include "receipt/receipt_screen_state.h"
 #include "run_async.h"
 #include "vendors/learned_vendors_store.h"
@@ -209,7 +210,8 @@ TEST_F(ConfirmState, historyThatCannotBeRead_isKeptAsideAndSaidSoWithTheSuccess)
 }
 
 TEST_F(ConfirmState, learnedNumbersThatCannotBeRead_areKeptAsideAndSaidSoWithTheSuccess) {
-    fakes.preferences->values[vendors::learnedVendorsKey()] = QStringLiteral("[\"T8110001016860\"");
+    fakes.preferences->values[platform::preference_keys::learnedVendors()] =
+        QStringLiteral("[\"T8110001016860\"");
     readReceipt(
         QStringLiteral("in.pdf"),
         QStringLiteral("2024年3月15日\n合計 ¥1,100\nAmazon.co.jp\n登録番号 T8110001016860"));
@@ -220,9 +222,9 @@ TEST_F(ConfirmState, learnedNumbersThatCannotBeRead_areKeptAsideAndSaidSoWithThe
                              "元の内容を残して新しく始めました: aside/learned_vendors.1"));
     ASSERT_EQ(fakes.preferences->keptAside.size(), 1);
     EXPECT_EQ(fakes.preferences->keptAside[0],
-              (QPair<QString, QString>(vendors::learnedVendorsKey(),
+              (QPair<QString, QString>(platform::preference_keys::learnedVendors(),
                                        QStringLiteral("[\"T8110001016860\""))));
-    EXPECT_EQ(fakes.preferences->values.value(vendors::learnedVendorsKey()),
+    EXPECT_EQ(fakes.preferences->values.value(platform::preference_keys::learnedVendors()),
               QStringLiteral(R"({"T8110001016860":"Amazon"})"));
 }
 
@@ -334,11 +336,9 @@ TEST_F(SaveFolderState, startAfterAKilledFiling_finishesItAndSaysSo) {
     fakes.preferences->values[QStringLiteral("save_directory")] = save.path();
     runAsync(state.saveFolderSetting().restore());
     ASSERT_FALSE(ui.messages.empty());
-    // The move's sentence, then the folder's first journal, which records the file.
-    EXPECT_EQ(ui.messages.back().text.split(u'\n'),
-              QStringList({QStringLiteral("中断されていた保存を完了しました: ") + target,
-                           QStringLiteral(
-                               "記録ファイルを作成し、保存済みの 1 件のファイルを記録しました")}));
+    // The move is said; the folder's first journal is made quietly and records the file.
+    EXPECT_EQ(ui.messages.back().text,
+              QStringLiteral("中断されていた保存を完了しました: ") + target);
     EXPECT_FALSE(ui.messages.back().duration.has_value());
     EXPECT_TRUE(QFile::exists(save.filePath(QStringLiteral(".quillory/journal.jsonl"))));
     EXPECT_FALSE(QFile::exists(source));

@@ -3,6 +3,7 @@
 // the registered name among the vendor chips, and the tax per rate under the amount.
 #include "archive/index_database.h"
 #include "platform/app_switches.h"
+#include "platform/preference_keys.h"
 #include "receipt/candidate_chips.h"
 #include "receipt/registration_badges.h"
 #include "receipt/tax_lines.h"
@@ -244,7 +245,7 @@ TEST_F(InvoiceViewTest, theRegisteredName_isAChipAfterALearnedOneAndBeforeTheTab
               reading::VendorCandidate::Source::Registry);
 
     // A learned vendor stays first; the registered name follows it.
-    fakes.preferences->values[vendors::learnedVendorsKey()] =
+    fakes.preferences->values[platform::preference_keys::learnedVendors()] =
         QStringLiteral(R"({"%1":"サンプル電機"})").arg(test::kCorporation);
     pick(receipt(QStringLiteral("b.pdf"), text));
     ASSERT_TRUE(waitUntil([&] {

@@ -6,6 +6,7 @@
 #include "fake_receipt_ui.h"
 #include "filing/posix_file_system.h"
 #include "pdf_fixtures.h"
+#include "platform/preference_keys.h"
 #include "receipt/receipt_screen_state.h"
 #include "run_async.h"
 #include "vendors/learned_vendors_store.h"
@@ -177,15 +178,16 @@ TEST_F(Batch, undo_toAHistoryOfNone_removesTheEntryTheFolderAndWhatWasLearned) {
     ASSERT_EQ(state.draft().vendor(), QStringLiteral("株式会社ミナト"));
     runAsync(state.filing().confirmAndFile());
     ASSERT_TRUE(QDir(saveDir.filePath(QStringLiteral("2025/06"))).exists());
-    ASSERT_TRUE(
-        fakes.preferences->values.value(vendors::learnedVendorsKey()).contains(u"T8110001016860"));
+    ASSERT_TRUE(fakes.preferences->values.value(platform::preference_keys::learnedVendors())
+                    .contains(u"T8110001016860"));
 
     runAsync(state.filing().undoLastFiling());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(state.vendorBook().history().empty());
     EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("vendor_history")),
               QStringLiteral("{}"));
-    EXPECT_EQ(fakes.preferences->values.value(vendors::learnedVendorsKey()), QStringLiteral("{}"));
+    EXPECT_EQ(fakes.preferences->values.value(platform::preference_keys::learnedVendors()),
+              QStringLiteral("{}"));
     // The month and year folders its filing made are gone, being empty again.
     EXPECT_FALSE(QDir(saveDir.filePath(QStringLiteral("2025/06"))).exists());
     EXPECT_FALSE(QDir(saveDir.filePath(QStringLiteral("2025"))).exists());
@@ -194,7 +196,7 @@ TEST_F(Batch, undo_toAHistoryOfNone_removesTheEntryTheFolderAndWhatWasLearned) {
 TEST_F(Batch, storedDataThatCannotBeWritten_filesSaysSoUndoesAndGoesOn) {
     // The configuration refuses every write of the history and the learned numbers.
     fakes.preferences->failingWrites << QStringLiteral("vendor_history")
-                                     << vendors::learnedVendorsKey();
+                                     << platform::preference_keys::learnedVendors();
     const QString a = inbox.filePath(QStringLiteral("a.pdf"));
     test::writeTextPdf(a, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
                                           "2024年3月1日\n合計 ¥100")});
@@ -264,7 +266,7 @@ TEST_F(Batch, undo_takesBackOnlyItsOwnCountWhenAnotherInstanceCountedMeanwhile) 
 }
 
 TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
-    fakes.preferences->values[vendors::learnedVendorsKey()] =
+    fakes.preferences->values[platform::preference_keys::learnedVendors()] =
         QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"Xserver"})");
     const QString path = inbox.filePath(QStringLiteral("n.pdf"));
     test::writeTextPdf(path, {QStringLiteral("株式会社ミナト\n登録番号 T8110001016860\n"
@@ -272,18 +274,19 @@ TEST_F(Batch, undo_leavesANumberLearnedAnotherWayMeanwhile) {
     runAsync(state.intake().takeIn(path));
     state.editor().typeVendor(QStringLiteral("ミナト"), 3);
     runAsync(state.filing().confirmAndFile());
-    EXPECT_EQ(fakes.preferences->values.value(vendors::learnedVendorsKey()),
+    EXPECT_EQ(fakes.preferences->values.value(platform::preference_keys::learnedVendors()),
               QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"ミナト",)"
                              R"("T8110001016860":"ミナト"})"));
     // Another instance files T7120001168421 under another name before this one undoes.
-    fakes.preferences->values[vendors::learnedVendorsKey()] =
+    fakes.preferences->values[platform::preference_keys::learnedVendors()] =
         QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"エックス",)"
                        R"("T8110001016860":"ミナト"})");
     runAsync(state.filing().undoLastFiling());
     ASSERT_TRUE(waitUntil([&] {
-        return !fakes.preferences->values.value(vendors::learnedVendorsKey()).contains(u"T811");
+        return !fakes.preferences->values.value(platform::preference_keys::learnedVendors())
+                    .contains(u"T811");
     }));
-    EXPECT_EQ(fakes.preferences->values.value(vendors::learnedVendorsKey()),
+    EXPECT_EQ(fakes.preferences->values.value(platform::preference_keys::learnedVendors()),
               QStringLiteral(R"({"T1":"kept as it is","T7120001168421":"エックス"})"));
 }
 

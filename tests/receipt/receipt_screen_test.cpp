@@ -6,6 +6,7 @@
 #include "log_capture.h"
 #include "pdf_fixtures.h"
 #include "platform/app_switches.h"
+#include "platform/preference_keys.h"
 #include "preview/pdf_page_view.h"
 #include "preview/preview_header.h"
 #include "preview/preview_panel.h"
@@ -245,7 +246,7 @@ TEST_F(ReceiptScreenTest, registrationNumber_learnsTheTypedVendorForTheNextRecei
     typeText(form().vendorField(), QStringLiteral("オフビート"));
     QTest::mouseClick(form().confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
-        return fakes.preferences->values.value(vendors::learnedVendorsKey()) ==
+        return fakes.preferences->values.value(platform::preference_keys::learnedVendors()) ==
                QStringLiteral(R"({"T8110001016860":"オフビート"})");
     }));
 
@@ -278,7 +279,7 @@ TEST_F(ReceiptScreenTest, registrationNumber_learnsTheTypedVendorForTheNextRecei
     ASSERT_NE(forget, nullptr);
     QTest::mouseClick(forget, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
-        return fakes.preferences->values.value(vendors::learnedVendorsKey()) ==
+        return fakes.preferences->values.value(platform::preference_keys::learnedVendors()) ==
                QStringLiteral("{}");
     }));
 }
@@ -299,7 +300,7 @@ TEST_F(ReceiptScreenTest, guessingSwitchedOff_proposesOnlyTheTableVendorAndLearn
     }));
     // The filing is complete, learning included, once it can be taken back.
     ASSERT_TRUE(waitUntil([&] { return state().filing().undoRecord().canUndo(); }));
-    EXPECT_FALSE(fakes.preferences->values.contains(vendors::learnedVendorsKey()));
+    EXPECT_FALSE(fakes.preferences->values.contains(platform::preference_keys::learnedVendors()));
 }
 
 TEST_F(ReceiptScreenTest, folderOfFive_isFiledOneAfterTheOtherWithCtrlEnterOnly) {

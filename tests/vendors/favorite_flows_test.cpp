@@ -1,6 +1,7 @@
 // The export and import flows the picker and the settings screen share.
 
 #include "vendors/favorite_flows.h"
+#include "platform/preference_keys.h"
 #include "run_async.h"
 #include "vendor_fakes.h"
 
@@ -248,7 +249,7 @@ TEST(FavoriteFlows, importCancelled_isSilentAndChangesNothing) {
 TEST(FavoriteFlows, importWhoseWriteFails_showsTheGeneralFailure) {
     QTemporaryDir dir;
     FlowFixture f;
-    f.fake.preferences->failingWrites.append(FavoriteVendorsStorage::preferencesKey());
+    f.fake.preferences->failingWrites.append(platform::preference_keys::favoriteVendors());
     queueImportFile(f, dir, QStringLiteral(R"(["X"])"));
     EXPECT_FALSE(runAsync(importFavorites(f.context(), {})).has_value());
     ASSERT_EQ(f.messenger.bars.size(), 1u);
