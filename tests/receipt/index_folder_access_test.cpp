@@ -65,7 +65,8 @@ TEST(IndexUpkeepFailure, indexThatCannotBeMade_isLoggedAndAccessClosed) {
         QStringLiteral("bm:") + saveFolder;
     test::FakeReceiptUi ui;
     SaveFolderSetting setting(
-        ui, filing::FilingService(fakes.platform, std::make_shared<filing::PosixFileSystem>()));
+        ui, fakes.platform,
+        filing::FilingService(fakes.platform, std::make_shared<filing::PosixFileSystem>()));
     test::LogCapture log;
     runAsync(setting.restore());
     ASSERT_EQ(setting.folder().path, saveFolder);
