@@ -5,12 +5,21 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <chrono>
 #include <memory>
 
 namespace quillory::filing {
 
 // What occupies a path, the path itself not followed when it is a link.
 enum class EntryKind { None, File, Folder, Link, Other };
+
+// A file's size and last change (nanoseconds since the epoch), to know it unchanged without
+// reading it.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
 
 // An exclusive lock on a file, held until this object goes (or its process ends).
 class FileLock {
@@ -58,6 +67,15 @@ public:
     // Locks the app's own file at `path` (created when missing) without waiting: nullptr when
     // another holder (another instance) has it.
     virtual std::unique_ptr<FileLock> tryLock(const QString& path) = 0;
+    // Like tryLock, but waits up to `timeout` for the holder to let go: nullptr when it did not.
+    virtual std::unique_ptr<FileLock> lock(const QString& path,
+                                           std::chrono::milliseconds timeout) = 0;
+    // Appends `bytes` to the app's own file at `path` (created when missing, its folder then
+    // flushed) in one write, and flushes the file (fsync) before returning. A short write is
+    // a failure.
+    virtual void appendDurably(const QString& path, const QByteArray& bytes) = 0;
+    // The size and mtime of the file at `path`.
+    virtual FileStamp fileStamp(const QString& path) const = 0;
 };
 
 }  // namespace quillory::filing

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>  // renameat2
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace quillory::filing {
@@ -384,6 +385,63 @@ std::unique_ptr<FileLock> PosixFileSystem::tryLock(const QString& path) {
         throw failure("ロックできません", path, error);
     }
     return std::make_unique<DescriptorLock>(fd);
+}
+
+std::unique_ptr<FileLock> PosixFileSystem::lock(const QString& path,
+                                                std::chrono::milliseconds timeout) {
+    // flock has no timeout of its own: try, then pause a little longer each time (a lock is
+    // held for one append, a few milliseconds).
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        if (auto held = tryLock(path)) {
+            return held;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return nullptr;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+}
+
+void PosixFileSystem::appendDurably(const QString& path, const QByteArray& bytes) {
+    const bool existed = entryKind(path) != EntryKind::None;
+    Descriptor out(::open(native(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (out.get() < 0) {
+        throw failure("ファイルを開けません", path, errno);
+    }
+    // One write call, so that a reader never sees half of a line unless the write itself is
+    // cut short (a crash or a full disk), which then shows as a torn last line.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = writeSome(out.get(), bytes.constData() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            throw failure("ファイルを書き込めません", path, written < 0 ? errno : ENOSPC);
+        }
+        done += written;
+    }
+    if (::fsync(out.get()) != 0) {
+        throw failure("ファイルをディスクに書き出せません", path, errno);
+    }
+    if (out.close() != 0) {
+        throw failure("ファイルを閉じられません", path, errno);
+    }
+    if (!existed) {
+        flushFolder(folderOf(path));
+    }
+}
+
+FileStamp PosixFileSystem::fileStamp(const QString& path) const {
+    struct stat info {};
+    if (::lstat(native(path).constData(), &info) != 0) {
+        throw failure("ファイルの情報を読めません", path, errno);
+    }
+    return {info.st_size, qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec)};
 }
 
 qint64 PosixFileSystem::writeSome(int fd, const char* data, qint64 size) {

@@ -22,6 +22,9 @@ public:
     QByteArray readFile(const QString& path) const override;
     QStringList folderEntries(const QString& path) const override;
     std::unique_ptr<FileLock> tryLock(const QString& path) override;
+    std::unique_ptr<FileLock> lock(const QString& path, std::chrono::milliseconds timeout) override;
+    void appendDurably(const QString& path, const QByteArray& bytes) override;
+    FileStamp fileStamp(const QString& path) const override;
 
 protected:
     // Writes part of a copy, as write(2) does: the count written, or -1 with errno set. Tests

@@ -115,6 +115,45 @@ std::unique_ptr<filing::FileLock> FaultyFileSystem::tryLock(const QString& path)
     return std::make_unique<ReleasableLock>(held);
 }
 
+std::unique_ptr<filing::FileLock> FaultyFileSystem::lock(const QString& path,
+                                                         std::chrono::milliseconds timeout) {
+    if (step("lock", path)) {
+        die();
+    }
+    std::unique_ptr<filing::FileLock> real = real_->lock(path, timeout);
+    if (!real) {
+        return nullptr;
+    }
+    auto held = std::make_shared<std::unique_ptr<filing::FileLock>>(std::move(real));
+    {
+        const QMutexLocker lock(&stepsLock_);
+        locks_.push_back(held);
+    }
+    return std::make_unique<ReleasableLock>(held);
+}
+
+void FaultyFileSystem::appendDurably(const QString& path, const QByteArray& bytes) {
+    if (step("append", path)) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            throw std::runtime_error("test kill could not append");
+        }
+        out.write(bytes.left(bytes.size() / 2));
+        out.close();
+        die();
+    }
+    if (appendErrno) {
+        throw filing::FileOperationError(QStringLiteral("ファイルを書き込めません"), path,
+                                         reason(*appendErrno));
+    }
+    real_->appendDurably(path, bytes);
+}
+
+filing::FileStamp FaultyFileSystem::fileStamp(const QString& path) const {
+    alive();
+    return real_->fileStamp(path);
+}
+
 bool FaultyFileSystem::step(const char* operation, const QString& path) {
     alive();
     const QString text = QString::fromUtf8(operation) + u' ' + path;

@@ -53,6 +53,7 @@ public:
     // Called before each rename, with its source and target (another instance taking a name).
     std::function<void(const QString&, const QString&)> beforeRename;
     QMap<QString, int> syncFailures;  // folder → errno of its flushes
+    std::optional<int> appendErrno;   // every durable append is refused with this errno
     // Called before each changing operation, with its "operation path" text.
     std::function<void(const QString&)> beforeStep;
 
@@ -89,6 +90,11 @@ public:
     QStringList folderEntries(const QString& path) const override;
     // The real lock; a kill releases every lock handed out, as the end of a process does.
     std::unique_ptr<filing::FileLock> tryLock(const QString& path) override;
+    std::unique_ptr<filing::FileLock> lock(const QString& path,
+                                           std::chrono::milliseconds timeout) override;
+    // Killed midway, half the bytes are appended and not flushed.
+    void appendDurably(const QString& path, const QByteArray& bytes) override;
+    filing::FileStamp fileStamp(const QString& path) const override;
 
 private:
     // Throws Killed once dead; counts a changing step and dies at the kill point. True when
