@@ -1,13 +1,16 @@
 // quillory-find SAVE_FOLDER [conditions] [--csv FILE | --duplicates]: brings the index of the
 // save folder up to date (the same index the app keeps) and prints the filed PDFs that meet
 // the conditions, one JSON line each, or writes their index book, or prints the groups of
-// identical files among them.
+// identical files among them. With --verify [--rehash]: checks the folder against its journal
+// and prints each finding as a JSON line.
 #include "archive/duplicates.h"
 #include "archive/index_book.h"
 #include "archive/index_database.h"
 #include "archive/index_sync.h"
+#include "filing/posix_file_system.h"
 #include "find_options.h"
 #include "find_records.h"
+#include "journal/journal_verify.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
@@ -71,6 +74,22 @@ int run(const find::FindOptions& options) {
     return 0;
 }
 
+// The check against the journal: 0 when all agree, 1 with a JSON line per finding.
+int runVerify(const find::FindOptions& options) {
+    filing::PosixFileSystem fs;
+    const QString folder = QDir::cleanPath(QFileInfo(options.saveFolder).absoluteFilePath());
+    const std::vector<journal::Finding> findings =
+        journal::verify(folder, fs, journal::VerifyOptions{options.rehash, {}});
+    bool written = true;
+    for (const journal::Finding& finding : findings) {
+        written = written && printLine(journal::findingJson(finding).toStdString());
+    }
+    if (!written || std::fflush(stdout) != 0) {
+        return fail(QStringLiteral("cannot write the output"));
+    }
+    return findings.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +113,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return run(options);
+        return options.verify ? runVerify(options) : run(options);
     } catch (const std::exception& error) {
         return fail(platform::errorText(error));
     }

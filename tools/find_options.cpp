@@ -12,7 +12,12 @@ const char* const kFindUsage =
     "  --vendor, --memo text the vendor or the memo contains (letter case and full-width\n"
     "                   forms aside)\n"
     "  --csv FILE       writes the index book (CSV) of the matches to FILE instead\n"
-    "  --duplicates     prints the groups of identical files among the matches instead\n";
+    "  --duplicates     prints the groups of identical files among the matches instead\n"
+    "       quillory-find SAVE_FOLDER --verify [--rehash]\n"
+    "  Checks SAVE_FOLDER against its journal: the journal's chain is whole and every file is\n"
+    "  as the journal last recorded it. Prints one JSON line per finding; exit status 0 when all\n"
+    "  agree, 1 with findings, 2 for bad usage.\n"
+    "  --rehash         hashes every file again, also those whose size and time are unchanged\n";
 
 namespace {
 
@@ -42,6 +47,14 @@ std::variant<FindOptions, UsageError, HelpWanted> parseFindArguments(const QStri
         }
         if (argument == QStringLiteral("--help")) {
             return HelpWanted{};
+        }
+        if (argument == QStringLiteral("--verify")) {
+            options.verify = true;
+            continue;
+        }
+        if (argument == QStringLiteral("--rehash")) {
+            options.rehash = true;
+            continue;
         }
         if (argument == QStringLiteral("--duplicates")) {
             options.duplicates = true;
@@ -82,6 +95,13 @@ std::variant<FindOptions, UsageError, HelpWanted> parseFindArguments(const QStri
     }
     if (options.csvFile && options.duplicates) {
         return UsageError{QStringLiteral("--csv and --duplicates don't go together")};
+    }
+    if (options.rehash && !options.verify) {
+        return UsageError{QStringLiteral("--rehash goes with --verify")};
+    }
+    if (options.verify && (options.csvFile || options.duplicates ||
+                           options.conditions != archive::SearchConditions{})) {
+        return UsageError{QStringLiteral("--verify takes no search conditions or output choice")};
     }
     options.saveFolder = folders.first();
     return options;

@@ -15,6 +15,9 @@ struct FindOptions {
     archive::SearchConditions conditions;
     std::optional<QString> csvFile;
     bool duplicates = false;
+    // Checks the save folder against its journal instead of searching.
+    bool verify = false;
+    bool rehash = false;  // with verify: hashes every file, changed or not
 };
 
 struct UsageError {

@@ -70,6 +70,7 @@ public:
     Journal(QString saveFolder, std::shared_ptr<filing::FileSystem> fileSystem);
 
     const QString& saveFolder() const { return saveFolder_; }
+    filing::FileSystem& fileSystem() const { return *fileSystem_; }
     bool exists() const;
 
     // Appends `event` under the journal's lock (between processes and machines sharing the

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace quillory::journal {
 
@@ -17,6 +18,9 @@ namespace quillory::journal {
 QString sha256Hex(QByteArrayView bytes);
 // 64 zeros: the "prev" of the first line.
 QString firstPrev();
+
+// The values as a line holds them, as compact JSON.
+QByteArray receiptValuesJson(const ReceiptValues& values);
 
 // One line, without its newline.
 QByteArray eventLine(const Event& event, qint64 seq, const QString& prev, const QString& torn = {});
@@ -39,7 +43,8 @@ struct ChainTip {
 };
 ChainTip chainTip(const QByteArray& bytes);
 
-// The bytes to append for `event` after `bytes`: a newline first when they end torn.
-QByteArray bytesToAppend(const QByteArray& bytes, const Event& event);
+// The bytes to append for `events` after `bytes`, chained on from its last event line: a
+// newline first when they end without one, the first line recording torn bytes.
+QByteArray bytesToAppend(const QByteArray& bytes, const std::vector<Event>& events);
 
 }  // namespace quillory::journal

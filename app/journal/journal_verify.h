@@ -36,6 +36,10 @@ struct Finding {
 // "no-journal", "chain", "added", "changed", "renamed", "removed", "unreadable".
 QString findingKindName(Finding::Kind kind);
 
+// One compact JSON line (no newline) for a finding: {"kind","path","sha256","what", "line"
+// for the chain's, "known": the values the journal last recorded}.
+QByteArray findingJson(const Finding& finding);
+
 struct VerifyOptions {
     bool rehash = false;  // hash every file even when its size and mtime are as last seen
     // Called now and then with the files handled so far and their count.
