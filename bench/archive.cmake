@@ -12,4 +12,4 @@ target_link_libraries(quillory-bench-archive PRIVATE quillory-bench-filed-folder
 add_executable(quillory-bench-search-stall ${CMAKE_CURRENT_LIST_DIR}/search_stall_bench.cpp)
 quillory_strict(quillory-bench-search-stall)
 target_link_libraries(quillory-bench-search-stall PRIVATE quillory-bench-filed-folder
-  quillory-app quillory-receipt quillory-search quillory-host-services)
+  quillory-shell quillory-receipt quillory-search quillory-host-services)

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     std::printf("save folder: %d PDFs, %.1f MB, %.1f KB each on average\n", made.files,
                 double(made.bytes) / 1e6, double(made.bytes) / made.files / 1e3);
 
-    const archive::CancelFlag never{false};
+    const archive::HashingCancel never{false};
     QElapsedTimer timer;
     timer.start();
     archive::ListingChange listed;

@@ -5,10 +5,11 @@
 // whole receipt screen (offscreen, 1400 × 900) shows the result, so its redraw is measured too.
 #include "filing/posix_file_system.h"
 #include "platform/platform.h"
+#include "platform/preference_keys.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "services/service_registry.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "stall_probe.h"
 
 #include <QApplication>
@@ -36,13 +37,13 @@ int main(int argc, char** argv) {
     quillory::host::registerServices(
         platform,
         quillory::host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
-    std::unique_ptr<quillory::screen::QuilloryApp> screen;
+    std::unique_ptr<quillory::screen::AppRoot> screen;
     std::unique_ptr<quillory::screen::ReceiptScreenState> bare;
     if (withView) {
         // A stored save folder keeps the first-run prompt away.
-        QCoro::waitFor(
-            platform.preferences->write(QStringLiteral("save_directory"), config.path()));
-        screen = std::make_unique<quillory::screen::QuilloryApp>(
+        QCoro::waitFor(platform.preferences->write(
+            quillory::platform::preference_keys::saveDirectory(), config.path()));
+        screen = std::make_unique<quillory::screen::AppRoot>(
             platform, std::make_shared<quillory::filing::PosixFileSystem>());
         screen->resize(1400, 900);
         screen->show();

@@ -3,6 +3,6 @@
 if(TARGET quillory-ocr AND TARGET quillory-test-fixtures)
   add_executable(quillory-bench-ocr ${CMAKE_CURRENT_LIST_DIR}/ocr_bench.cpp)
   quillory_strict(quillory-bench-ocr)
-  target_link_libraries(quillory-bench-ocr PRIVATE quillory-app quillory-receipt quillory-ocr
+  target_link_libraries(quillory-bench-ocr PRIVATE quillory-shell quillory-receipt quillory-ocr
     quillory-host-services quillory-test-fixtures Qt6::Widgets)
 endif()

@@ -15,12 +15,13 @@
 #include "ocr/pdf_recognition.h"
 #include "pdf_fixtures.h"
 #include "platform/platform.h"
+#include "platform/preference_keys.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "receipt_pdf.h"
 #include "scanned_pdf.h"
 #include "services/service_registry.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,8 +38,8 @@
 
 namespace {
 
-using quillory::ocr::CancelFlag;
 using quillory::ocr::PdfPages;
+using quillory::ocr::RecognitionCancel;
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -178,7 +179,7 @@ int cancelMode(const QStringList& args) {
     const qint64 full = clock.elapsed();
     std::printf("full recognition of page 1: %lld ms\n", static_cast<long long>(full));
     for (const double share : {0.1, 0.25, 0.5, 0.75, 0.9}) {
-        CancelFlag cancel;
+        RecognitionCancel cancel;
         QElapsedTimer sinceCancel;
         std::thread canceller([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(qint64(double(full) * share)));
@@ -201,9 +202,10 @@ int appMode(const QStringList& args, QApplication& app) {
     quillory::host::registerServices(
         platform,
         quillory::host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
-    QCoro::waitFor(platform.preferences->write(QStringLiteral("save_directory"), config.path()));
-    quillory::screen::QuilloryApp screen(platform,
-                                         std::make_shared<quillory::filing::PosixFileSystem>());
+    QCoro::waitFor(platform.preferences->write(quillory::platform::preference_keys::saveDirectory(),
+                                               config.path()));
+    quillory::screen::AppRoot screen(platform,
+                                     std::make_shared<quillory::filing::PosixFileSystem>());
     screen.resize(1400, 900);
     screen.show();
     quillory::screen::ReceiptScreenState& state = screen.home().state();

@@ -87,11 +87,11 @@ Stall longestStall(quillory::test::TestPreviewModel& model, PreviewPanel& panel,
     QObject::connect(&driver, &QTimer::timeout, [&] {
         ++step;
         if (step % 40 == 0) {
-            if (const auto fit = controller.calcMatrixForFit(controller.pageNumber().value_or(1))) {
+            if (const auto fit = controller.pageFitMatrix(controller.pageNumber().value_or(1))) {
                 controller.goToMatrix(*fit);
             }
         } else if (step % 4 == 0) {
-            controller.zoomUp();
+            controller.zoomIn();
         } else {
             const double zoom = controller.currentZoom();
             QTransform moved = controller.matrix();
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         busy.busyMs, busy.wallMs, idle.wallMs, load[0]);
 
     if (!grabPath.isEmpty()) {
-        if (const auto fit = model.controller.calcMatrixForFit(1)) {
+        if (const auto fit = model.controller.pageFitMatrix(1)) {
             model.controller.goToMatrix(*fit);
         }
         firstPaintMs(model, panel, invoice);
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
         }
         // The same, zoomed in three steps after the new render has arrived.
         for (int i = 0; i < 3; ++i) {
-            model.controller.zoomUp();
+            model.controller.zoomIn();
         }
         QTimer::singleShot(500, &settle, &QEventLoop::quit);
         settle.exec();
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
         window.grab().save(zoomedPath);
         // And at the deepest zoom, where only the part in view is rendered.
         for (int i = 0; i < 12; ++i) {
-            model.controller.zoomUp();
+            model.controller.zoomIn();
         }
         QTimer::singleShot(800, &settle, &QEventLoop::quit);
         settle.exec();

@@ -5,10 +5,11 @@
 #include "filing/posix_file_system.h"
 #include "pdf_fixtures.h"
 #include "platform/platform.h"
+#include "platform/preference_keys.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "services/service_registry.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -40,11 +41,11 @@ int main(int argc, char** argv) {
     quillory::platform::Platform platform;
     quillory::host::registerServices(
         platform, quillory::host::linuxServices(nullptr, work.filePath(QStringLiteral("q.conf"))));
-    QCoro::waitFor(platform.preferences->write(QStringLiteral("save_directory"),
+    QCoro::waitFor(platform.preferences->write(quillory::platform::preference_keys::saveDirectory(),
                                                work.filePath(QStringLiteral("save"))));
     QDir().mkpath(work.filePath(QStringLiteral("save")));
-    quillory::screen::QuilloryApp screen(platform,
-                                         std::make_shared<quillory::filing::PosixFileSystem>());
+    quillory::screen::AppRoot screen(platform,
+                                     std::make_shared<quillory::filing::PosixFileSystem>());
     screen.resize(1400, 900);
     screen.show();
     quillory::screen::ReceiptScreenState& state = screen.home().state();

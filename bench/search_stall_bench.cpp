@@ -7,12 +7,13 @@
 #include "filed_folder_maker.h"
 #include "filing/posix_file_system.h"
 #include "platform/platform.h"
+#include "platform/preference_keys.h"
 #include "receipt/app_bar.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "search/search_screen.h"
 #include "services/service_registry.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "stall_probe.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ struct Opening {
     double stall = 0;
 };
 
-Opening openSearch(screen::QuilloryApp& app, int count, bench::StallProbe& probe) {
+Opening openSearch(screen::AppRoot& app, int count, bench::StallProbe& probe) {
     Opening opening;
     QElapsedTimer clock;
     probe.start();
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     platform::Platform platform;
     host::registerServices(platform,
                            host::linuxServices(nullptr, config.filePath(QStringLiteral("q.conf"))));
-    QCoro::waitFor(platform.preferences->write(QStringLiteral("save_directory"), save.path()));
+    QCoro::waitFor(
+        platform.preferences->write(platform::preference_keys::saveDirectory(), save.path()));
     bench::StallProbe probe;
     probe.start();
     QEventLoop quiet;
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
     quiet.exec();
     const double baseline = probe.stop();
 
-    screen::QuilloryApp app(platform, std::make_shared<filing::PosixFileSystem>());
+    screen::AppRoot app(platform, std::make_shared<filing::PosixFileSystem>());
     app.resize(1400, 900);
     app.show();
     runUntil([&] { return !app.home().state().saveFolder().path.isEmpty(); });

@@ -10,9 +10,9 @@
 #include "reading/dates.h"
 #include "reading/issuer.h"
 #include "reading/latin_issuer.h"
-#include "reading/more_dates.h"
 #include "reading/normalise.h"
 #include "reading/offered_candidates.h"
+#include "reading/printer_layout_dates.h"
 #include "reading/receipt_reading.h"
 #include "reading/registration_number.h"
 #include "reading/vendor.h"
@@ -114,15 +114,15 @@ void BM_Amounts(benchmark::State& state) {
 }
 BENCHMARK(BM_Amounts)->Unit(benchmark::kMillisecond);
 
-void BM_MoreDates(benchmark::State& state) {
+void BM_PrinterLayoutDates(benchmark::State& state) {
     const QString text = normaliseReceiptText(benchText());
     const QStringList known = extractDates(text);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(extractMoreDates(text, known));
+        benchmark::DoNotOptimize(extractPrinterLayoutDates(text, known));
     }
     setBytes(state);
 }
-BENCHMARK(BM_MoreDates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrinterLayoutDates)->Unit(benchmark::kMillisecond);
 
 void BM_IssuersAndNumbers(benchmark::State& state) {
     const QString text = normaliseReceiptText(benchText());
@@ -139,7 +139,7 @@ BENCHMARK(BM_IssuersAndNumbers)->Unit(benchmark::kMillisecond);
 void BM_DateChoice(benchmark::State& state) {
     const QString text = normaliseReceiptText(benchText());
     const QStringList dates = extractDates(text);
-    const QStringList candidates = dates + extractMoreDates(text, dates);
+    const QStringList candidates = dates + extractPrinterLayoutDates(text, dates);
     for (auto _ : state) {
         benchmark::DoNotOptimize(datesByRole(text, candidates));
     }

@@ -2,7 +2,7 @@
 
 #include "close_request_filter.h"
 #include "services/service_registry.h"
-#include "shell/app_main.h"
+#include "shell/main_window_setup.h"
 #include "window_geometry.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ MainWindow::~MainWindow() {
 
 void MainWindow::start(platform::Platform& platform, const QString& preferencesPath) {
     registerServices(platform, linuxServices(this, preferencesPath));
-    screen::runApp(*this, platform);
+    screen::setUpMainWindow(*this, platform);
 }
 
 }  // namespace quillory::host

@@ -42,7 +42,7 @@ QString indexFolder() {
 int run(const find::FindOptions& options) {
     archive::IndexDatabase db(indexFolder(), options.saveFolder);
     archive::syncListing(db);
-    const archive::CancelFlag never{false};
+    const archive::HashingCancel never{false};
     archive::hashPending(db, never);
     const std::vector<archive::IndexEntry> entries = db.search(options.conditions);
     const QDir given(options.saveFolder);

@@ -22,12 +22,12 @@ std::string dump(const Json& record) {
 std::string entryRecord(const QString& path, const archive::IndexEntry& entry) {
     Json record;
     record["path"] = utf8(path);
-    record["date"] = utf8(entry.ruleName ? entry.date : entry.year + entry.month);
+    record["date"] = utf8(entry.namedByRule ? entry.date : entry.year + entry.month);
     record["amount"] = entry.amount ? Json(*entry.amount) : Json(nullptr);
     record["vendor"] = utf8(entry.vendor);
     record["memo"] = utf8(entry.memo);
     record["sha256"] = entry.sha256.isEmpty() ? Json(nullptr) : Json(utf8(entry.sha256));
-    record["ruleName"] = entry.ruleName;
+    record["ruleName"] = entry.namedByRule;
     record["registrationNumber"] = utf8(entry.registrationNumber);
     Json taxes = Json::array();
     for (const reading::RateTax& rate : entry.taxes) {

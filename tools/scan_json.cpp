@@ -189,7 +189,7 @@ bool writeRecord(std::FILE* out, const QString& path, const reading::ReceiptRead
         }
     }
     json.raw("],\"moreDates\":");
-    json.list(read ? reading.moreDates : QStringList());
+    json.list(read ? reading.printerLayoutDates : QStringList());
     json.raw(reading.source == reading::TextSource::Ocr ? ",\"source\":\"ocr\""
                                                         : ",\"source\":\"text\"");
     json.raw(",\"amountChoices\":");

@@ -3,7 +3,7 @@
 // per page across files; the records still come out in argument order, each as soon as it and
 // every record before it are complete.
 
-#include "ocr/cancel_flag.h"
+#include "ocr/recognition_cancel.h"
 #include "reading/receipt_reading.h"
 
 #include <QThreadPool>
@@ -39,7 +39,7 @@ private:
     bool ocr_;
     reading::ReadingOptions options_;
     Writer writer_;
-    std::shared_ptr<ocr::CancelFlag> cancel_ = std::make_shared<ocr::CancelFlag>();
+    std::shared_ptr<ocr::RecognitionCancel> cancel_ = std::make_shared<ocr::RecognitionCancel>();
     QThreadPool pool_;
     std::deque<std::unique_ptr<Pending>> pending_;
     std::size_t window_;

@@ -67,7 +67,7 @@ auto onIndex(QThreadPool& pool, ArchiveIndex* owner, QString saveFolder, Work wo
 }
 
 void hashingJob(QPromise<JobResult<HashingOutcome>>& promise, ArchiveIndex* owner,
-                QThreadPool* hashers, QString saveFolder, std::shared_ptr<CancelFlag> cancel) {
+                QThreadPool* hashers, QString saveFolder, std::shared_ptr<HashingCancel> cancel) {
     promise.addResult(guarded([&] {
         IndexDatabase db(owner->indexFolder(), saveFolder);
         reportRebuilt(owner, db, saveFolder);
@@ -113,7 +113,7 @@ QCoro::Task<ListingChange> ArchiveIndex::refreshListing(QString saveFolder) {
 
 QCoro::Task<HashingOutcome> ArchiveIndex::hashPending(QString saveFolder) {
     cancelRefresh();
-    auto cancel = std::make_shared<CancelFlag>(false);
+    auto cancel = std::make_shared<HashingCancel>(false);
     hashingCancel_ = cancel;
     QFuture<JobResult<HashingOutcome>> hashing =
         QtConcurrent::run(&workers_, hashingJob, this, &hashers_, saveFolder, cancel);

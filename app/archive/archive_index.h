@@ -76,7 +76,7 @@ Q_SIGNALS:
 
 private:
     QString indexFolder_;
-    std::shared_ptr<CancelFlag> hashingCancel_;
+    std::shared_ptr<HashingCancel> hashingCancel_;
     // The hashing passes' threads; declared first so that they end after the passes do.
     QThreadPool hashers_;
     QThreadPool workers_;

@@ -1,8 +1,8 @@
 #include "duplicates.h"
 
-#include "archive/filed_name.h"
 #include "archive/index_sync.h"
 #include "platform/errors.h"
+#include "reading/filed_name.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -11,7 +11,7 @@
 namespace quillory::archive {
 
 DuplicateCheck findDuplicates(IndexDatabase& db, const QString& source, const ReceiptKeys& keys,
-                              const CancelFlag* cancel) {
+                              const HashingCancel* cancel) {
     syncListing(db);
     const QFileInfo info(source);
     if (!info.isFile()) {
@@ -44,7 +44,7 @@ DuplicateCheck findDuplicates(IndexDatabase& db, const QString& source, const Re
     }
     db.storeHashes(hashedNow);
 
-    if (!keys.date.isEmpty() && !keys.vendor.isEmpty() && isAmountText(keys.amount)) {
+    if (!keys.date.isEmpty() && !keys.vendor.isEmpty() && reading::isAmountText(keys.amount)) {
         for (const IndexEntry& entry :
              db.entriesWithKeys(keys.date, keys.amount.toLongLong(), keys.vendor)) {
             if (entry.path != itself && !check.sameContent.contains(entry.path)) {

@@ -32,7 +32,7 @@ struct DuplicateCheck {
 // is not a plain number have no same-key matches. Throws platform::Error when the source, the
 // save folder or the index can't be read.
 DuplicateCheck findDuplicates(IndexDatabase& db, const QString& source, const ReceiptKeys& keys,
-                              const CancelFlag* cancel = nullptr);
+                              const HashingCancel* cancel = nullptr);
 
 struct DuplicateGroup {
     QString sha256;

@@ -46,7 +46,7 @@ private:
 
 }  // namespace
 
-std::optional<QString> sha256OfFile(const QString& path, const CancelFlag* cancel) {
+std::optional<QString> sha256OfFile(const QString& path, const HashingCancel* cancel) {
     QFile file(path);
     // Unbuffered: the blocks go straight from the system into the buffer below.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {

@@ -8,10 +8,10 @@
 namespace quillory::archive {
 
 // Set from another thread to stop work between blocks and files.
-using CancelFlag = std::atomic<bool>;
+using HashingCancel = std::atomic<bool>;
 
 // The lower-case hex SHA-256 of the file at `path`; nullopt when `cancel` was raised while it
 // read. Throws platform::FileSystemError when the file can't be opened or read.
-std::optional<QString> sha256OfFile(const QString& path, const CancelFlag* cancel = nullptr);
+std::optional<QString> sha256OfFile(const QString& path, const HashingCancel* cancel = nullptr);
 
 }  // namespace quillory::archive

@@ -39,7 +39,7 @@ QByteArray indexBookCsv(const std::vector<IndexEntry>& entries) {
             entry.amount ? QString::number(*entry.amount) : QString(),
             // The texts come from file names anyone can choose: none may run as a formula.
             spreadsheetText(entry.vendor),
-            spreadsheetText(entry.ruleName ? entry.memo : QString::fromUtf16(kOutsideRuleText)),
+            spreadsheetText(entry.namedByRule ? entry.memo : QString::fromUtf16(kOutsideRuleText)),
             spreadsheetText(entry.path),
         };
         QStringList quoted;

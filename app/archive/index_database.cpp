@@ -109,7 +109,7 @@ std::vector<IndexEntry> IndexDatabase::entries(QSqlQuery& query) const {
         entry.path = query.value(0).toString();
         entry.year = query.value(1).toString();
         entry.month = query.value(2).toString();
-        entry.ruleName = query.value(3).toBool();
+        entry.namedByRule = query.value(3).toBool();
         entry.date = query.value(4).toString();
         if (!query.isNull(5)) {
             entry.amount = query.value(5).toLongLong();
@@ -275,7 +275,7 @@ void IndexDatabase::apply(const std::vector<IndexEntry>& entries, const QStringL
             write.bindValue(0, entry.path);
             write.bindValue(1, text(entry.year));
             write.bindValue(2, text(entry.month));
-            write.bindValue(3, entry.ruleName ? 1 : 0);
+            write.bindValue(3, entry.namedByRule ? 1 : 0);
             write.bindValue(4, text(entry.date));
             write.bindValue(5, text(entry.firstDay()));
             write.bindValue(6, text(entry.lastDay()));

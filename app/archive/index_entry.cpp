@@ -1,22 +1,22 @@
 #include "index_entry.h"
 
-#include "filed_name.h"
+#include "reading/filed_name.h"
 
 #include <nlohmann/json.hpp>
 
 namespace quillory::archive {
 
 QString IndexEntry::firstDay() const {
-    return ruleName ? date : year + month + QStringLiteral("01");
+    return namedByRule ? date : year + month + QStringLiteral("01");
 }
 
 QString IndexEntry::lastDay() const {
     // Every day of a month sorts at or before its "31".
-    return ruleName ? date : year + month + QStringLiteral("31");
+    return namedByRule ? date : year + month + QStringLiteral("31");
 }
 
 QString IndexEntry::readableDate(QChar separator) const {
-    if (!ruleName) {
+    if (!namedByRule) {
         return year + separator + month;
     }
     return date.left(4) + separator + date.mid(4, 2) + separator + date.mid(6, 2);
@@ -32,8 +32,8 @@ IndexEntry entryFor(const QString& path, qint64 size, qint64 modified) {
     }
     entry.size = size;
     entry.modified = modified;
-    if (const std::optional<FiledName> name = readFiledName(entry.fileName())) {
-        entry.ruleName = true;
+    if (const std::optional<reading::FiledName> name = reading::readFiledName(entry.fileName())) {
+        entry.namedByRule = true;
         entry.date = name->date;
         entry.amount = name->amount;
         entry.vendor = name->vendor;

@@ -27,9 +27,9 @@ struct IndexEntry {
     QString path;  // relative to the save folder, "YYYY/MM/name.pdf"
     QString year;  // the folders it lies in
     QString month;
-    bool ruleName = false;  // the file name rule made the name; otherwise only year and month
-    QString date;           // YYYYMMDD; "" when !ruleName
-    std::optional<qint64> amount;  // nullopt when !ruleName
+    bool namedByRule = false;  // the file name rule made the name; otherwise only year and month
+    QString date;              // YYYYMMDD; "" when !namedByRule
+    std::optional<qint64> amount;  // nullopt when !namedByRule
     QString vendor;
     QString memo;
     qint64 size = 0;

@@ -59,12 +59,14 @@ const char* const kUpgradeFrom1[] = {
     "ALTER TABLE files ADD COLUMN taxes TEXT NOT NULL DEFAULT ''",
 };
 
-// Files checked in full by this process, so each is checked once per run.
+// Held by this process's connections while one opens, checks or makes an index file, and
+// guards checkedFiles().
 QMutex& openingLock() {
     static QMutex lock;
     return lock;
 }
 
+// Files checked in full by this process, so each is checked once per run.
 QSet<QString>& checkedFiles() {
     static QSet<QString> files;
     return files;

@@ -2,9 +2,8 @@
 
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "reading/filed_name.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <QThreadPool>
@@ -58,7 +57,7 @@ ListingChange syncListing(IndexDatabase& db) {
 }
 
 std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& file,
-                                       const CancelFlag* cancel) {
+                                       const HashingCancel* cancel) {
     const QString path = folder + u'/' + file.path;
     std::optional<QString> hash;
     try {
@@ -77,14 +76,14 @@ std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& 
     return hash;
 }
 
-HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel,
+HashingOutcome hashPending(IndexDatabase& db, const HashingCancel& cancel,
                            const std::function<void(qsizetype, qsizetype)>& progress) {
     QThreadPool hashers;  // its end waits for its threads
     setUpHashingThreads(hashers);
     return hashPending(db, cancel, hashers, progress);
 }
 
-HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel, QThreadPool& hashers,
+HashingOutcome hashPending(IndexDatabase& db, const HashingCancel& cancel, QThreadPool& hashers,
                            const std::function<void(qsizetype, qsizetype)>& progress) {
     const std::vector<FileOnDisk> pending = db.unhashed();
     const qsizetype total = qsizetype(pending.size());
@@ -127,11 +126,11 @@ QString pathInSaveFolder(const IndexDatabase& db, const QString& absolutePath) {
     if (!folder.startsWith(prefix)) {
         return {};
     }
-    const QStringList months = folder.mid(prefix.size()).split(u'/');
-    if (months.size() != 2 || !isDigitFolder(months[0], 4) || !isDigitFolder(months[1], 2)) {
+    const QString monthFolder = folder.mid(prefix.size());
+    if (!reading::isMonthFolder(monthFolder)) {
         return {};
     }
-    return months.join(u'/') + u'/' + info.fileName();
+    return monthFolder + u'/' + info.fileName();
 }
 
 bool updateFile(IndexDatabase& db, const QString& absolutePath, const DocumentValues& values) {

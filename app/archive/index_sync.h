@@ -40,17 +40,17 @@ void setUpHashingThreads(QThreadPool& pool);
 // Hashes the listed files whose hash is missing, several at a time on `hashers`, storing them in
 // batches so that what was hashed stays hashed when `cancel` stops the work between files.
 // `progress` is called after each batch with the files done and the files to do.
-HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel, QThreadPool& hashers,
+HashingOutcome hashPending(IndexDatabase& db, const HashingCancel& cancel, QThreadPool& hashers,
                            const std::function<void(qsizetype, qsizetype)>& progress = {});
 // The same on hashing threads of its own that end with the call, for a caller that hashes once
 // (the command-line tool).
-HashingOutcome hashPending(IndexDatabase& db, const CancelFlag& cancel,
+HashingOutcome hashPending(IndexDatabase& db, const HashingCancel& cancel,
                            const std::function<void(qsizetype, qsizetype)>& progress = {});
 
 // The hash of `file` (listed with this stamp) in `folder`, or nullopt when it can't be read
 // (logged), has changed since it was listed, or `cancel` was raised.
 std::optional<QString> hashIfUnchanged(const QString& folder, const FileOnDisk& file,
-                                       const CancelFlag* cancel);
+                                       const HashingCancel* cancel);
 
 // The path of `absolutePath` relative to the save folder when it lies directly in one of its
 // month folders ("YYYY/MM/name.pdf"), else "".

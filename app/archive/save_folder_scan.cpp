@@ -1,6 +1,7 @@
 #include "save_folder_scan.h"
 
 #include "platform/errors.h"
+#include "reading/filed_name.h"
 
 #include <sys/stat.h>
 #include <QDir>
@@ -11,11 +12,11 @@ namespace quillory::archive {
 
 namespace {
 
-QStringList digitFolders(const QDir& parent, qsizetype length) {
+QStringList foldersNamed(const QDir& parent, bool (*isNamed)(QStringView)) {
     QStringList names;
     const QStringList all = parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : all) {
-        if (isDigitFolder(name, length)) {
+        if (isNamed(name)) {
             names << name;
         }
     }
@@ -33,27 +34,15 @@ std::optional<FileStamp> fileStamp(const QString& path) {
                      qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000};
 }
 
-bool isDigitFolder(const QString& name, qsizetype length) {
-    if (name.size() != length) {
-        return false;
-    }
-    for (const QChar c : name) {
-        if (c < u'0' || c > u'9') {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::vector<FileOnDisk> scanSaveFolder(const QString& saveFolder) {
     const QDir root(saveFolder);
     if (!QFileInfo(saveFolder).isDir() || !root.isReadable()) {
         throw platform::FileSystemError(QStringLiteral("保存先フォルダを読めません"), saveFolder);
     }
     std::vector<FileOnDisk> files;
-    for (const QString& year : digitFolders(root, 4)) {
+    for (const QString& year : foldersNamed(root, &reading::isYearFolderName)) {
         const QDir yearFolder(root.filePath(year));
-        for (const QString& month : digitFolders(yearFolder, 2)) {
+        for (const QString& month : foldersNamed(yearFolder, &reading::isMonthFolderName)) {
             const QDir monthFolder(yearFolder.filePath(month));
             // Name filters ignore letter case unless told otherwise: "X.PDF" is listed too.
             // Hidden files (a copier's "._name.pdf") are not receipts.

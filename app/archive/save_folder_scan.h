@@ -30,7 +30,4 @@ std::optional<FileStamp> fileStamp(const QString& path);
 // be read.
 std::vector<FileOnDisk> scanSaveFolder(const QString& saveFolder);
 
-// True for a folder name of `length` ASCII digits.
-bool isDigitFolder(const QString& name, qsizetype length);
-
 }  // namespace quillory::archive

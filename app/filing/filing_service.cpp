@@ -8,15 +8,13 @@
 #include "filing/worker.h"
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "platform/preference_keys.h"
 
 #include <typeinfo>
 
 namespace quillory::filing {
 
 namespace {
-
-const QString kDirectoryKey = QStringLiteral("save_directory");
-const QString kBookmarkKey = QStringLiteral("save_directory_bookmark");
 
 QString lengthText(const QString& text) {
     return QStringLiteral("%1文字").arg(text.size());
@@ -163,8 +161,9 @@ QCoro::Task<std::optional<SaveFolder>> FilingService::restoreSaveFolder() const 
     std::optional<QString> path;
     std::optional<QString> bookmark;
     try {
-        path = co_await service.preferences_->read(kDirectoryKey);
-        bookmark = co_await service.preferences_->read(kBookmarkKey);
+        path = co_await service.preferences_->read(platform::preference_keys::saveDirectory());
+        bookmark =
+            co_await service.preferences_->read(platform::preference_keys::saveDirectoryBookmark());
     } catch (const std::exception& error) {
         platform::logLine(QStringLiteral("保存先の読み込みエラー: ") + platform::errorText(error));
         co_return std::nullopt;
@@ -209,12 +208,13 @@ QCoro::Task<std::optional<SaveFolder>> FilingService::chooseSaveFolder() const {
 
 QCoro::Task<void> FilingService::rememberSaveFolder(SaveFolder folder) const {
     const FilingService service = *this;
-    co_await service.preferences_->write(kDirectoryKey, folder.path);
+    co_await service.preferences_->write(platform::preference_keys::saveDirectory(), folder.path);
     if (!folder.bookmark.isEmpty()) {
-        co_await service.preferences_->write(kBookmarkKey, folder.bookmark);
+        co_await service.preferences_->write(platform::preference_keys::saveDirectoryBookmark(),
+                                             folder.bookmark);
     } else {
         // A bookmark of the previous folder must not resolve in place of the new one later.
-        co_await service.preferences_->remove(kBookmarkKey);
+        co_await service.preferences_->remove(platform::preference_keys::saveDirectoryBookmark());
     }
 }
 

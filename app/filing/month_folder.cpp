@@ -1,6 +1,7 @@
 #include "month_folder.h"
 
 #include "platform/errors.h"
+#include "reading/filed_name.h"
 
 #include <algorithm>
 
@@ -12,10 +13,6 @@ namespace {
 bool staysInPlace(const QString& part) {
     return !part.isEmpty() && part != QStringLiteral(".") && part != QStringLiteral("..") &&
            !part.contains(u'/') && !part.contains(QChar(u'\0'));
-}
-
-bool isAsciiDigits(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // The name with its control characters written visibly ("\0", "\n", "\u001B").
@@ -47,18 +44,16 @@ bool isControlCharacter(QChar c) {
 }
 
 MonthFolder monthFolderFor(const QString& saveFolder, const QString& date) {
-    if (date.size() < 6) {
+    if (date.size() < reading::kYearMonthLength) {
         throw platform::Error(QStringLiteral("日付が短すぎます (YYYYMMDD): ") + visibleName(date));
     }
-    MonthFolder folder{date.left(4), date.mid(4, 2), {}};
-    const int month = folder.month.toInt();
-    if (!isAsciiDigits(folder.year) || !isAsciiDigits(folder.month) || month < 1 || month > 12) {
+    const std::optional<reading::YearMonth> yearMonth = reading::yearMonthOf(date);
+    if (!yearMonth) {
         throw platform::Error(
             QStringLiteral("日付から保存先の年・月フォルダを作れません (YYYYMMDD): ") +
             visibleName(date));
     }
-    folder.path = saveFolder + u'/' + folder.year + u'/' + folder.month;
-    return folder;
+    return {yearMonth->year, yearMonth->month, reading::monthFolderPath(saveFolder, *yearMonth)};
 }
 
 void checkFileName(const QString& fileName) {

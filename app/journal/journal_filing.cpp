@@ -1,12 +1,12 @@
 #include "journal_filing.h"
 
 #include "archive/file_hash.h"
-#include "archive/filed_name.h"
 #include "filing/worker.h"
 #include "journal_chain.h"
 #include "journal_person.h"
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "reading/filed_name.h"
 
 #include <QUuid>
 
@@ -33,7 +33,7 @@ ReceiptValues valuesFromFile(const QString& saveFolder, const QString& relativeP
     ReceiptValues values;
     values.path = relativePath;
     const QString name = relativePath.section(u'/', -1);
-    if (const auto filed = archive::readFiledName(name)) {
+    if (const auto filed = reading::readFiledName(name)) {
         values.date = filed->date;
         values.amount = filed->amount;
         values.vendor = filed->vendor;
@@ -113,7 +113,7 @@ void recordUndoneNow(const QString& saveFolder, const QString& filedPath, const 
     }
     if (!known) {
         before.path = relative;
-        if (const auto filed = archive::readFiledName(relative.section(u'/', -1))) {
+        if (const auto filed = reading::readFiledName(relative.section(u'/', -1))) {
             before.date = filed->date;
             before.amount = filed->amount;
             before.vendor = filed->vendor;

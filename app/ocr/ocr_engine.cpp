@@ -11,7 +11,7 @@ namespace {
 // What Tesseract's per-word callback sees: the monitor it updates and where to publish it.
 struct WordWatch {
     const tesseract::ETEXT_DESC* monitor;
-    const CancelFlag* cancel;
+    const RecognitionCancel* cancel;
     std::atomic<int>* progress;
 };
 
@@ -100,8 +100,8 @@ QStringList OcrEngine::loadedLanguages() const {
     return names;
 }
 
-std::optional<QString> OcrEngine::recognise(const QImage& image, int dpi, const CancelFlag* cancel,
-                                            PageLayout layout) {
+std::optional<QString> OcrEngine::recognise(const QImage& image, int dpi,
+                                            const RecognitionCancel* cancel, PageLayout layout) {
     if (cancel != nullptr && cancel->isCancelled()) {
         return std::nullopt;
     }

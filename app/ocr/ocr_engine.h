@@ -2,8 +2,8 @@
 // One Tesseract engine: "jpn+eng", LSTM, page segmentation "single column of text of variable
 // sizes" (PSM 4). Not thread-safe: each worker thread uses its own (engineForThisThread).
 
-#include "cancel_flag.h"
 #include "platform/errors.h"
+#include "recognition_cancel.h"
 
 #include <QImage>
 #include <QString>
@@ -71,7 +71,7 @@ public:
     // is several times slower with its parallel loops on. Frees the page's data before
     // returning, so an idle engine holds only its models.
     std::optional<QString> recognise(const QImage& image, int dpi,
-                                     const CancelFlag* cancel = nullptr,
+                                     const RecognitionCancel* cancel = nullptr,
                                      PageLayout layout = PageLayout::SingleColumn);
 
     // How far the running (or the last) recognition got through its words, 0 to 100, as

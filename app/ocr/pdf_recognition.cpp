@@ -22,13 +22,13 @@ struct Job {
     QString path;
     QString password;
     int dpi = kDefaultDpi;
-    std::shared_ptr<const CancelFlag> cancel;
+    std::shared_ptr<const RecognitionCancel> cancel;
     ProgressCallback progress;
     QPromise<RecognisedPdf> promise;
 
     QByteArray bytes;  // set by the first task, read-only afterwards
     // Raised when a page failed: the other pages stop as if cancelled.
-    CancelFlag failed;
+    RecognitionCancel failed;
 
     std::mutex mutex;
     std::vector<QString> pages;
@@ -156,7 +156,8 @@ void startJob(const std::shared_ptr<Job>& job, QThreadPool& pool) {
 
 }  // namespace
 
-std::optional<QString> recognisePage(PdfPages& pages, int page, int dpi, const CancelFlag* cancel) {
+std::optional<QString> recognisePage(PdfPages& pages, int page, int dpi,
+                                     const RecognitionCancel* cancel) {
     if (cancel != nullptr && cancel->isCancelled()) {
         return std::nullopt;
     }
@@ -184,13 +185,13 @@ std::optional<QString> recognisePage(PdfPages& pages, int page, int dpi, const C
 }
 
 QFuture<RecognisedPdf> recognisePdfFile(QThreadPool& pool, QString path, QString password, int dpi,
-                                        std::shared_ptr<const CancelFlag> cancel,
+                                        std::shared_ptr<const RecognitionCancel> cancel,
                                         ProgressCallback progress) {
     auto job = std::make_shared<Job>();
     job->path = std::move(path);
     job->password = std::move(password);
     job->dpi = dpi;
-    job->cancel = cancel ? std::move(cancel) : std::make_shared<const CancelFlag>();
+    job->cancel = cancel ? std::move(cancel) : std::make_shared<const RecognitionCancel>();
     job->progress = std::move(progress);
     job->promise.start();
     QFuture<RecognisedPdf> future = job->promise.future();

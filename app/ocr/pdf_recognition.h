@@ -2,8 +2,8 @@
 // Recognising a whole PDF: one task per page on a thread pool, each rendering its page and
 // reading it with its thread's engine; the pages' texts joined in page order.
 
-#include "cancel_flag.h"
 #include "page_image.h"
+#include "recognition_cancel.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -34,7 +34,7 @@ using ProgressCallback = std::function<void(int pagesDone, int pageCount)>;
 // page is read a second time as one block and that text follows the first. std::nullopt when
 // cancelled. Throws EngineError (MissingLanguageError) when the engine can't start.
 std::optional<QString> recognisePage(PdfPages& pages, int page, int dpi,
-                                     const CancelFlag* cancel = nullptr);
+                                     const RecognitionCancel* cancel = nullptr);
 
 // Recognises every page of the PDF file at `path` (opened with `password`; empty: none) on
 // the threads of `pool`, as many pages at once as the pool has threads. Returns at once: the
@@ -45,7 +45,7 @@ std::optional<QString> recognisePage(PdfPages& pages, int page, int dpi,
 // outlive the work (QThreadPool's destructor waits for it). Threads that stay in the pool
 // keep their engines: give the pool an expiry timeout of -1 to start each engine once.
 QFuture<RecognisedPdf> recognisePdfFile(QThreadPool& pool, QString path, QString password, int dpi,
-                                        std::shared_ptr<const CancelFlag> cancel,
+                                        std::shared_ptr<const RecognitionCancel> cancel,
                                         ProgressCallback progress = {});
 
 }  // namespace quillory::ocr

@@ -1,15 +1,17 @@
 #include "app_switches.h"
 
+#include "preference_keys.h"
+
 namespace quillory::platform {
 
 const AppSwitch& inferVendorSwitch() {
-    static const AppSwitch kSwitch{QStringLiteral("infer_vendor_from_document"),
+    static const AppSwitch kSwitch{preference_keys::inferVendorFromDocument(),
                                    QStringLiteral("書類から取引先を推定する"), true};
     return kSwitch;
 }
 
 const AppSwitch& ocrSwitch() {
-    static const AppSwitch kSwitch{QStringLiteral("ocr_scanned_pdfs"),
+    static const AppSwitch kSwitch{preference_keys::ocrScannedPdfs(),
                                    QStringLiteral("スキャンPDFを文字認識する"), true};
     return kSwitch;
 }

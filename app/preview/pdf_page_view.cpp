@@ -94,7 +94,7 @@ void PdfPageView::applyLoaded(const LoadedPdf& loaded, quint64 generation) {
     layout_ = layoutPdfPages(loaded.pageSizes);
     controller_.attachView(this, layout_, QSizeF(size()));
     // Without a size yet, the initial view is set by the first resize.
-    const auto fit = controller_.calcMatrixForFit(1);
+    const auto fit = controller_.pageFitMatrix(1);
     initialFitPending_ = !fit;
     if (fit) {
         controller_.setMatrix(*fit);
@@ -272,11 +272,11 @@ void PdfPageView::resizeEvent(QResizeEvent* event) {
     // A view showing a whole page keeps showing it whole; any other view stays where it was,
     // bounded to the new size.
     const int page = initialFitPending_ ? 1 : controller_.pageNumber().value_or(1);
-    const auto fitBefore = controller_.calcMatrixForFit(page);
+    const auto fitBefore = controller_.pageFitMatrix(page);
     const bool wasFitted = initialFitPending_ || (fitBefore && *fitBefore == controller_.matrix());
     controller_.setViewSize(this, QSizeF(size()));
     if (wasFitted) {
-        if (const auto fit = controller_.calcMatrixForFit(page)) {
+        if (const auto fit = controller_.pageFitMatrix(page)) {
             controller_.setMatrix(*fit);
             initialFitPending_ = false;
         }

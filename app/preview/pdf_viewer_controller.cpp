@@ -56,11 +56,11 @@ std::optional<int> PdfViewerController::pageNumber() const {
     return best + 1;
 }
 
-void PdfViewerController::zoomUp() {
+void PdfViewerController::zoomIn() {
     zoomAt(centreOf(viewSize_), kZoomStep);
 }
 
-void PdfViewerController::zoomDown() {
+void PdfViewerController::zoomOut() {
     zoomAt(centreOf(viewSize_), 1.0 / kZoomStep);
 }
 
@@ -72,7 +72,7 @@ void PdfViewerController::zoomAt(QPointF viewPoint, double factor) {
     goToMatrix(QTransform(newZoom, 0, 0, newZoom, translation.x(), translation.y()));
 }
 
-std::optional<QTransform> PdfViewerController::calcMatrixForFit(int pageNumber) const {
+std::optional<QTransform> PdfViewerController::pageFitMatrix(int pageNumber) const {
     if (!isReady() || pageNumber < 1 || pageNumber > layout_.pageRects.size()) {
         return std::nullopt;
     }

@@ -33,14 +33,14 @@ public:
     std::optional<int> pageNumber() const;
 
     // One zoom step in or out about the view's centre, bounded.
-    void zoomUp();
-    void zoomDown();
+    void zoomIn();
+    void zoomOut();
     // Zooms by `factor` keeping the document point under `viewPoint` where it is.
     void zoomAt(QPointF viewPoint, double factor);
 
     // The matrix that shows page `pageNumber` (1-based) whole, centred in the view;
     // nullopt without a document, a view size or such a page.
-    std::optional<QTransform> calcMatrixForFit(int pageNumber) const;
+    std::optional<QTransform> pageFitMatrix(int pageNumber) const;
     // Moves to `matrix`, bounded to the safe range.
     void goToMatrix(const QTransform& matrix);
     // Moves the document by `viewDelta` view pixels (with the pointer, for a drag), bounded.

@@ -134,7 +134,7 @@ void PreviewPanel::applyResize(const std::optional<PreviewResize>& resized) {
 void PreviewPanel::fitPage() {
     PdfViewerController& controller = model_.pdfViewerController();
     const int page = controller.pageNumber().value_or(1);
-    if (const auto fit = controller.calcMatrixForFit(page)) {
+    if (const auto fit = controller.pageFitMatrix(page)) {
         controller.goToMatrix(*fit);
     }
     model_.setPreviewZoomed(false);
@@ -142,7 +142,7 @@ void PreviewPanel::fitPage() {
 }
 
 void PreviewPanel::zoomInOneStep() {
-    model_.pdfViewerController().zoomUp();
+    model_.pdfViewerController().zoomIn();
     model_.setPreviewZoomed(true);
     refresh();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the preview panel reads and writes: the receipt screen's state, which keeps every
-// field of the panel (the panel itself keeps no data).
+// What the preview panel reads and writes, kept by the screen that shows the panel: its
+// file, place, size and zoom (the panel itself keeps no data).
 
 #include <QPointF>
 #include <QSizeF>

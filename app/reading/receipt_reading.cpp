@@ -5,11 +5,11 @@
 #include "date_proposal.h"
 #include "dates.h"
 #include "file_name_rule.h"
-#include "more_dates.h"
 #include "normalise.h"
 #include "offered_candidates.h"
 #include "pdf_text.h"
 #include "platform/errors.h"
+#include "printer_layout_dates.h"
 #include "registration_number.h"
 #include "vendor.h"
 
@@ -52,9 +52,9 @@ ReceiptReading analyseNormalised(QString normalised, const ReadingOptions& optio
     reading.dates = extractDates(reading.text);
     reading.amounts = extractAmounts(reading.text);
     reading.vendor = detectVendor(reading.text);
-    reading.moreDates = extractMoreDates(reading.text, reading.dates);
+    reading.printerLayoutDates = extractPrinterLayoutDates(reading.text, reading.dates);
     reading.proposedDate =
-        proposedDateIn(reading.text, reading.dates + reading.moreDates, options.today);
+        proposedDateIn(reading.text, reading.dates + reading.printerLayoutDates, options.today);
     reading.amountChoices = extractAmountChoices(reading.text);
     reading.proposedAmount = reading.amountChoices.value(0);
     reading.vendors = vendorCandidates(reading.text, proposedTableVendor(reading.text),

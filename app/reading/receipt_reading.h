@@ -40,9 +40,9 @@ struct ReceiptReading {
     QStringList amountChoices;
     QString vendor;  // the vendor table's match; "" unless Read
     // Dates of further forms (blanks between the parts, 元年, "2024.03.15"), after `dates`.
-    QStringList moreDates;
-    // What the form proposes: the first plausible date of `dates` then `moreDates` (else the
-    // first real day of them), the first of `amountChoices`, and the first vendor candidate.
+    QStringList printerLayoutDates;
+    // What the form proposes: the first plausible date of `dates` then `printerLayoutDates` (else
+    // the first real day of them), the first of `amountChoices`, and the first vendor candidate.
     QString proposedDate;
     QString proposedAmount;
     QString proposedVendor;

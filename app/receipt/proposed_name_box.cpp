@@ -2,6 +2,7 @@
 
 #include "candidate_chip.h"
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/fonts.h"
 
 #include <QLabel>
@@ -23,10 +24,7 @@ ProposedNameBox::ProposedNameBox(QWidget* parent) : QFrame(parent) {
     column->setContentsMargins(14, 6, 14, 6);
     column->setSpacing(0);
     auto* heading = new QLabel(QStringLiteral("✨ 提案ファイル名"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPixelSize(12);
-    heading->setFont(bold);
+    ui::makeBold(*heading, 12);
     heading->setStyleSheet(QStringLiteral("color: %1;").arg(ui::css(ui::Role::SuccessHeading)));
     // One line that can be selected and copied; a long name scrolls instead of wrapping, so
     // the box keeps its height while the vendor is typed.

@@ -83,7 +83,7 @@ void ReceiptDraft::clear() {
 }
 
 void ReceiptDraft::propose(const reading::ReceiptReading& reading) {
-    dateCandidates_ = reading::offeredDates(reading.dates + reading.moreDates);
+    dateCandidates_ = reading::offeredDates(reading.dates + reading.printerLayoutDates);
     amountCandidates_ = reading.amountChoices;
     vendorCandidates_.clear();
     for (const reading::VendorCandidate& candidate : reading.vendors) {

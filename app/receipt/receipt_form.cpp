@@ -4,6 +4,7 @@
 #include "candidate_chips.h"
 #include "receipt_screen_state.h"
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
 #include "ui/line_edit_binding.h"
@@ -59,10 +60,7 @@ namespace {
 
 QLabel* heading(QWidget* parent) {
     auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPixelSize(13);
-    label->setFont(font);
+    ui::makeBold(*label, 13);
     return label;
 }
 
@@ -168,17 +166,8 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     confirm_->setIconSize(QSize(20, 20));
     confirm_->setMinimumHeight(42);
     confirm_->setCursor(Qt::PointingHandCursor);
-    QFont bold = confirm_->font();
-    bold.setBold(true);
-    bold.setPixelSize(15);
-    confirm_->setFont(bold);
-    confirm_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %3; border: none;"
-                                           " border-radius: 8px; padding: 8px; }"
-                                           " QPushButton:disabled { background: %4; color: %5; }"
-                                           " QPushButton:hover:!disabled { background: %2; }")
-                                .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
-                                     ui::css(ui::Role::OnPrimary), ui::css(ui::Role::Disabled),
-                                     ui::css(ui::Role::OnDisabled)));
+    ui::makeBold(*confirm_, 15);
+    ui::styleFilledButton(*confirm_, {.radius = 8, .paddingHorizontal = 8});
 
     for (const CandidateGroup& group : {date_, amount_}) {
         column->addWidget(group.heading);

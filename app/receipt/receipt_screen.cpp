@@ -10,6 +10,7 @@
 #include "receipt_screen_state.h"
 #include "save_folder_row.h"
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/dialog_wait.h"
 #include "ui/icons.h"
 #include "ui/password_dialog.h"
@@ -72,13 +73,8 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     pickButton_->setMinimumHeight(40);
     pickButton_->setCursor(Qt::PointingHandCursor);
     pickButton_->setToolTip(QStringLiteral("Ctrl+O"));
-    pickButton_->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %3; border: none;"
-                       " border-radius: 8px; padding: 8px 16px; font-size: 15px; }"
-                       " QPushButton:disabled { background: %4; }"
-                       " QPushButton:hover:!disabled { background: %2; }")
-            .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
-                 ui::css(ui::Role::OnPrimary), ui::css(ui::Role::Disabled)));
+    ui::styleFilledButton(*pickButton_,
+                          {.radius = 8, .paddingHorizontal = 16, .fontPixelSize = 15});
     pickFolderButton_ = new QPushButton(QStringLiteral("フォルダから読み込む"), formColumn);
     pickFolderButton_->setObjectName(QStringLiteral("pickFolder"));
     pickFolderButton_->setIcon(ui::icon(ui::Icon::Folder, ui::color(ui::Role::Primary)));
@@ -86,13 +82,7 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     pickFolderButton_->setMinimumHeight(40);
     pickFolderButton_->setCursor(Qt::PointingHandCursor);
     pickFolderButton_->setToolTip(QStringLiteral("フォルダのPDFを順に読み込みます"));
-    pickFolderButton_->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1;"
-                       " border-radius: 8px; padding: 8px 12px; font-size: 14px; }"
-                       " QPushButton:disabled { color: %3; border-color: %3; }"
-                       " QPushButton:hover:!disabled { background: %2; }")
-            .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryContainer),
-                 ui::css(ui::Role::Disabled)));
+    ui::styleOutlinedButton(*pickFolderButton_, {.radius = 8, .fontPixelSize = 14});
     proposedName_ = new ProposedNameBox(formColumn);
     form_ = new ReceiptForm(*state_, formColumn);
     column->addWidget(saveFolderRow_);

@@ -4,6 +4,7 @@
 #include "filing/index_folder_access.h"
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "reading/filed_name.h"
 #include "receipt_screen_state.h"
 #include "receipt_ui.h"
 
@@ -59,7 +60,7 @@ QCoro::Task<void> keepIndexInStep(std::shared_ptr<archive::ArchiveIndex> archive
 
 // The save folder as the filing resolved it: three levels above the filed file.
 QString saveFolderOf(const filing::FiledReceipt& filed) {
-    return filed.target.section(u'/', 0, -4);
+    return reading::saveFolderOfFiled(filed.target);
 }
 
 }  // namespace

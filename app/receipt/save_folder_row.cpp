@@ -3,6 +3,7 @@
 #include "candidate_chip.h"
 #include "receipt_screen_state.h"
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
 
@@ -27,9 +28,7 @@ SaveFolderRow::SaveFolderRow(ReceiptScreenState& state, QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(ui::icon(ui::Icon::Folder, ui::color(ui::Role::Amber)).pixmap(20, 20));
     auto* label = new QLabel(QStringLiteral("保存先:"), this);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    ui::makeBold(*label);
     folder_ = new QLabel(this);
     folder_->setMinimumWidth(40);
     folder_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

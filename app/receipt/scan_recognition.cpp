@@ -32,7 +32,7 @@ void ScanRecognition::cancel() {
 QFuture<ocr::RecognisedPdf> ScanRecognition::start(const QString& path, const QString& password,
                                                    ocr::ProgressCallback progress) {
     cancel();
-    running_ = std::make_shared<ocr::CancelFlag>();
+    running_ = std::make_shared<ocr::RecognitionCancel>();
     return ocr::recognisePdfFile(pool_, path, password, ocr::kDefaultDpi, running_,
                                  std::move(progress));
 }

@@ -36,7 +36,7 @@ public:
 
 private:
     QThreadPool pool_;
-    std::shared_ptr<ocr::CancelFlag> running_;
+    std::shared_ptr<ocr::RecognitionCancel> running_;
 };
 
 // A progress callback for the workers that hands each report to `show` on the application's

@@ -3,14 +3,13 @@
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "platform/log_failures.h"
+#include "platform/preference_keys.h"
 
 #include <QPointer>
 
 namespace quillory::screen {
 
 namespace {
-
-const QString kHistoryKey = QStringLiteral("vendor_history");
 
 // The preferences' side of a change of the stored history.
 platform::PreferenceChange preferenceChange(const reading::StoredHistoryChange& change) {
@@ -38,7 +37,7 @@ QCoro::Task<void> VendorHistoryBook::load() {
     QPointer<VendorHistoryBook> self(this);
     std::optional<QString> stored;
     try {
-        stored = co_await platform_.preferences->read(kHistoryKey);
+        stored = co_await platform_.preferences->read(platform::preference_keys::vendorHistory());
     } catch (const std::exception&) {
         co_return;
     }
@@ -88,7 +87,8 @@ QCoro::Task<VendorHistoryBook::Count> VendorHistoryBook::countUse(QString vendor
     // Only services from here on: they outlive the book.
     platform::Preferences& preferences = *platform_.preferences;
     try {
-        counted.keptAside = co_await preferences.update(kHistoryKey, change);
+        counted.keptAside =
+            co_await preferences.update(platform::preference_keys::vendorHistory(), change);
     } catch (const std::exception& error) {
         counted.failure = platform::errorText(error);
         co_return counted;
@@ -118,7 +118,7 @@ QCoro::Task<void> VendorHistoryBook::takeBack(Count counted) {
         return preferenceChange(made);
     };
     platform::Preferences& preferences = *platform_.preferences;
-    co_await preferences.update(kHistoryKey, change);
+    co_await preferences.update(platform::preference_keys::vendorHistory(), change);
     if (self && made.history) {
         setStored(std::move(*made.history));
     }

@@ -15,7 +15,7 @@ QVariant shownText(const archive::IndexEntry& entry, int column) {
         case SearchResultsModel::Amount:
             return entry.amount ? QVariant(groupedDigits(*entry.amount)) : QVariant();
         case SearchResultsModel::Vendor:
-            return entry.ruleName ? entry.vendor : QString::fromUtf16(archive::kOutsideRuleText);
+            return entry.namedByRule ? entry.vendor : QString::fromUtf16(archive::kOutsideRuleText);
         case SearchResultsModel::Memo:
             return entry.memo;
         case SearchResultsModel::File:
@@ -82,7 +82,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
             return index.column() == Amount ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                             : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
-            return isWithdrawn(entry) || (!entry.ruleName && index.column() == Vendor)
+            return isWithdrawn(entry) || (!entry.namedByRule && index.column() == Vendor)
                        ? QVariant(ui::color(ui::Role::TextHint))
                        : QVariant();
         default:

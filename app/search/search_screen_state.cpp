@@ -642,8 +642,8 @@ void SearchScreenState::showEntryFolder(qsizetype row) {
 
 QCoro::Task<void> SearchScreenState::showFolder(QString subPath) {
     QPointer<SearchScreenState> self(this);
-    const filing::FilingService filing = filing_;
-    const filing::FolderShown shown = co_await filing.showSaveFolder(services_.saveFolder, subPath);
+    const filing::FolderShown shown =
+        co_await filing_.showSaveFolder(services_.saveFolder, subPath);
     if (!self) {
         co_return;
     }

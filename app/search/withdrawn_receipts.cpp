@@ -1,6 +1,6 @@
 #include "withdrawn_receipts.h"
 
-#include "archive/filed_name.h"
+#include "reading/filed_name.h"
 #include "filing/receipt_relocation.h"
 
 #include <algorithm>
@@ -27,8 +27,8 @@ std::vector<archive::IndexEntry> withdrawnEntries(const QString& saveFolder,
         }
         archive::IndexEntry entry;
         entry.path = withdrawnPrefix() + name;
-        if (const std::optional<archive::FiledName> read = archive::readFiledName(name)) {
-            entry.ruleName = true;
+        if (const std::optional<reading::FiledName> read = reading::readFiledName(name)) {
+            entry.namedByRule = true;
             entry.date = read->date;
             entry.year = read->date.left(4);
             entry.month = read->date.mid(4, 2);
@@ -44,7 +44,7 @@ std::vector<archive::IndexEntry> withdrawnEntries(const QString& saveFolder,
 
 bool meetsConditions(const archive::IndexEntry& entry,
                      const archive::SearchConditions& conditions) {
-    if (!entry.ruleName) {
+    if (!entry.namedByRule) {
         // A name without values meets only conditions that ask for none.
         return !conditions.from && !conditions.to && !conditions.minAmount &&
                !conditions.maxAmount && conditions.vendor.isEmpty() && conditions.memo.isEmpty();

@@ -1,6 +1,7 @@
 #include "settings_screen.h"
 
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/dialog_heading.h"
 #include "ui/icons.h"
 #include "ui/page_bar.h"
@@ -91,11 +92,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     auto* add = new QPushButton(ui::icon(ui::Icon::Add, ui::color(ui::Role::OnPrimary)),
                                 QStringLiteral("追加"), card);
     add->setObjectName(QStringLiteral("addFavorite"));
-    add->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %3; border: none;"
-                                      " border-radius: 6px; padding: 8px 12px; }"
-                                      "QPushButton:hover { background-color: %2; }")
-                           .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryHover),
-                                ui::css(ui::Role::OnPrimary)));
+    ui::styleFilledButton(*add);
     const QColor primary = ui::color(ui::Role::Primary);
     auto* exportButton =
         new QPushButton(ui::icon(ui::Icon::Upload, primary), QStringLiteral("エクスポート"), card);
@@ -103,14 +100,9 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     auto* importButton =
         new QPushButton(ui::icon(ui::Icon::Download, primary), QStringLiteral("インポート"), card);
     importButton->setObjectName(QStringLiteral("importFavorites"));
-    const QString outlined =
-        QStringLiteral(
-            "QPushButton { background: transparent; color: %1; border: 1px solid %1;"
-            " border-radius: 6px; padding: 7px 12px; }"
-            "QPushButton:hover { background-color: %2; }")
-            .arg(ui::css(ui::Role::Primary), ui::css(ui::Role::PrimaryContainer));
-    exportButton->setStyleSheet(outlined);
-    importButton->setStyleSheet(outlined);
+    for (QPushButton* outlined : {exportButton, importButton}) {
+        ui::styleOutlinedButton(*outlined, {.paddingVertical = 7});
+    }
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     for (QPushButton* button : {add, exportButton, importButton}) {
@@ -132,9 +124,7 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     hintLayout->setContentsMargins(16, 14, 16, 14);
     hintLayout->setSpacing(4);
     auto* hintTitle = new QLabel(QStringLiteral("💾 パソコン買い替えに備えて"), hint);
-    QFont bold = hintTitle->font();
-    bold.setBold(true);
-    hintTitle->setFont(bold);
+    ui::makeBold(*hintTitle);
     hintLayout->addWidget(hintTitle);
     hintLayout->addSpacing(4);
     hintLayout->addWidget(

@@ -9,33 +9,38 @@ namespace quillory::vendors {
 
 SettingsScreenState::SettingsScreenState(VendorServices services, FavoritePrompts& prompts,
                                          std::chrono::milliseconds loadLimit, QObject* parent)
-    : FavoritesListState(services, prompts, parent) {
-    loadTimer_.setSingleShot(true);
-    loadTimer_.setInterval(loadLimit);
-    connect(&loadTimer_, &QTimer::timeout, this, &SettingsScreenState::onLoadTimeout);
-}
+    : FavoritesListState(services, prompts, parent), loadLimit_(loadLimit) {}
 
 void SettingsScreenState::start() {
-    loadTimer_.start();
     loadFavorites();
+    endLoadingAtTheLimit();
 }
 
 void SettingsScreenState::finishLoading(const QStringList& favorites) {
-    loadTimer_.stop();
     favorites_ = favorites;
     loadingFavorites_ = false;
     Q_EMIT changed();
 }
 
-void SettingsScreenState::onLoadTimeout() {
-    if (!loadingFavorites_) {
-        return;
-    }
-    platform::logLine(QStringLiteral("お気に入り読み込みがタイムアウトしました"));
-    finishLoading({});
-}
-
 // In every operation below the screen may close while a step waits; `self` tells.
+
+QCoro::Task<void> SettingsScreenState::endLoadingAtTheLimit() {
+    QPointer<SettingsScreenState> self(this);
+    try {
+        if (!loadingFavorites_) {
+            co_return;
+        }
+        co_await services_.clock.wait(loadLimit_);
+        if (!self || !loadingFavorites_) {
+            co_return;
+        }
+        platform::logLine(QStringLiteral("お気に入り読み込みがタイムアウトしました"));
+        finishLoading({});
+    } catch (const std::exception& error) {
+        platform::logLine(QStringLiteral("お気に入り読み込みの待ち時間エラー: ") +
+                          platform::errorText(error));
+    }
+}
 
 QCoro::Task<void> SettingsScreenState::loadFavorites() {
     QPointer<SettingsScreenState> self(this);

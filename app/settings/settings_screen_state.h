@@ -4,7 +4,6 @@
 
 #include "vendors/favorites_list_state.h"
 
-#include <QTimer>
 #include <chrono>
 
 namespace quillory::vendors {
@@ -13,7 +12,7 @@ class SettingsScreenState : public FavoritesListState {
     Q_OBJECT
 public:
     // `prompts` outlives this state (the screen owns both). `loadLimit`: how long the first
-    // load may take before the screen goes on with an empty list.
+    // load may take, on the services' clock, before the screen goes on with an empty list.
     SettingsScreenState(VendorServices services, FavoritePrompts& prompts,
                         std::chrono::milliseconds loadLimit, QObject* parent = nullptr);
 
@@ -29,9 +28,10 @@ public:
 
 private:
     void finishLoading(const QStringList& favorites);
-    void onLoadTimeout();
+    // Ends a first load still running when the limit has passed.
+    QCoro::Task<void> endLoadingAtTheLimit();
 
-    QTimer loadTimer_;
+    std::chrono::milliseconds loadLimit_;
     bool loadingFavorites_ = true;
 };
 

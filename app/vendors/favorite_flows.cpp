@@ -36,6 +36,8 @@ QString importTitle() {
 }  // namespace
 
 QString proposedExportName(const platform::LocalDateTime& today) {
+    // The "qlr_" prefix is kept as earlier versions named the file, so exports stay recognisable
+    // next to the ones users already have.
     return QStringLiteral("qlr_favorites_%1%2%3.json")
         .arg(today.year)
         .arg(today.month, 2, 10, QLatin1Char('0'))

@@ -1,6 +1,7 @@
 #include "favorite_vendors_storage.h"
 
 #include "exchange_file.h"
+#include "platform/preference_keys.h"
 #include "text_files.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ using platform::Preferences;
 QCoro::Task<QStringList> load(Preferences& preferences) {
     try {
         const std::optional<QString> text =
-            co_await preferences.read(FavoriteVendorsStorage::preferencesKey());
+            co_await preferences.read(platform::preference_keys::favoriteVendors());
         co_return text ? parseStoredForm(*text) : QStringList{};
     } catch (const std::exception&) {
         co_return QStringList{};
@@ -25,7 +26,7 @@ QCoro::Task<QStringList> load(Preferences& preferences) {
 }
 
 QCoro::Task<void> save(Preferences& preferences, QStringList names) {
-    co_await preferences.write(FavoriteVendorsStorage::preferencesKey(), storedFormText(names));
+    co_await preferences.write(platform::preference_keys::favoriteVendors(), storedFormText(names));
 }
 
 QCoro::Task<QStringList> add(Preferences& preferences, QString name) {

@@ -13,8 +13,6 @@ namespace quillory::vendors {
 
 class FavoriteVendorsStorage {
 public:
-    static QString preferencesKey() { return QStringLiteral("morvane_qlr_favorite_vendors"); }
-
     // Both services outlive every copy of the store and every operation it started.
     FavoriteVendorsStorage(platform::Preferences& preferences, platform::Clock& clock)
         : preferences_(&preferences), clock_(&clock) {}

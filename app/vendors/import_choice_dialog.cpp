@@ -1,9 +1,9 @@
 #include "import_choice_dialog.h"
 
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/dialog_heading.h"
 
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,9 +25,7 @@ ImportChoiceDialog::ImportChoiceDialog(qsizetype currentCount, qsizetype importe
     auto* imported =
         new QLabel(QStringLiteral("インポートするデータ: %1 件").arg(importedCount), this);
     auto* question = new QLabel(QStringLiteral("どちらを選びますか?"), this);
-    QFont questionFont = question->font();
-    questionFont.setBold(true);
-    question->setFont(questionFont);
+    ui::makeBold(*question);
 
     cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
     merge_ = new QPushButton(QStringLiteral("マージ(統合)"), this);

@@ -1,15 +1,13 @@
 #include "learned_vendors_store.h"
 
-namespace quillory::vendors {
+#include "platform/preference_keys.h"
 
-QString learnedVendorsKey() {
-    return QStringLiteral("learned_vendors");
-}
+namespace quillory::vendors {
 
 QCoro::Task<reading::LearnedVendors> loadLearnedVendors(platform::Preferences& preferences) {
     std::optional<QString> stored;
     try {
-        stored = co_await preferences.read(learnedVendorsKey());
+        stored = co_await preferences.read(platform::preference_keys::learnedVendors());
     } catch (const std::exception&) {
         co_return reading::LearnedVendors();
     }
@@ -61,7 +59,8 @@ QCoro::Task<LearnedUpdate> updateLearnedVendors(platform::Preferences& preferenc
         before.clear();
         return learnedChange(stored, decide, before);
     };
-    update.keptAside = co_await preferences.update(learnedVendorsKey(), change);
+    update.keptAside =
+        co_await preferences.update(platform::preference_keys::learnedVendors(), change);
     update.before = std::move(before);
     co_return update;
 }

@@ -11,9 +11,6 @@
 
 namespace quillory::vendors {
 
-// The preferences key of the learned vendors.
-QString learnedVendorsKey();
-
 // What is stored and readable; empty when nothing is, or it can't be read.
 QCoro::Task<reading::LearnedVendors> loadLearnedVendors(platform::Preferences& preferences);
 

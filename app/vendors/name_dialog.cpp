@@ -2,7 +2,6 @@
 
 #include "ui/dialog_heading.h"
 
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #include "vendor_picker_dialog.h"
 
 #include "ui/colors.h"
+#include "ui/control_styles.h"
 #include "ui/dialog_wait.h"
 #include "ui/icons.h"
 #include "ui/message_bar_host.h"
@@ -23,9 +24,7 @@ namespace {
 
 QLabel* sectionHeader(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    ui::makeBold(*label);
     label->setContentsMargins(4, 12, 4, 4);
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/log.h"
+#include "platform/preference_keys.h"
 #include "ui/dialog_wait.h"
 
 #include <QDir>
@@ -75,14 +76,6 @@ platform::Preferences* FileDialogs::preferences() const {
     return preferences_ ? preferences_() : nullptr;
 }
 
-QString FileDialogs::lastFolderKey(const QString& action, const QStringList& extensions) {
-    QString key = QStringLiteral("last_folder_") + action;
-    for (const QString& extension : extensions) {
-        key += u'_' + extension.toLower();
-    }
-    return key;
-}
-
 QString nameFilterFor(const QStringList& extensions) {
     QStringList labels;
     QStringList patterns;
@@ -101,7 +94,7 @@ QString nameFilterFor(const QStringList& extensions) {
 QCoro::Task<std::optional<QString>> FileDialogs::openFile(QString title, QStringList extensions) {
     platform::Preferences* const store = preferences();
     const QPointer<QWidget> window = window_;
-    const QString key = lastFolderKey(QStringLiteral("open"), extensions);
+    const QString key = platform::preference_keys::lastFolder(QStringLiteral("open"), extensions);
     const QString start = co_await startFolder(store, key);
     QPointer<QFileDialog> dialog = new QFileDialog(window.data(), title, start);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -119,7 +112,7 @@ QCoro::Task<std::optional<QString>> FileDialogs::openFile(QString title, QString
 QCoro::Task<QStringList> FileDialogs::openFiles(QString title, QStringList extensions) {
     platform::Preferences* const store = preferences();
     const QPointer<QWidget> window = window_;
-    const QString key = lastFolderKey(QStringLiteral("open"), extensions);
+    const QString key = platform::preference_keys::lastFolder(QStringLiteral("open"), extensions);
     const QString start = co_await startFolder(store, key);
     QPointer<QFileDialog> dialog = new QFileDialog(window.data(), title, start);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -137,7 +130,7 @@ QCoro::Task<QStringList> FileDialogs::openFiles(QString title, QStringList exten
 QCoro::Task<std::optional<QString>> FileDialogs::chooseFolder() {
     platform::Preferences* const store = preferences();
     const QPointer<QWidget> window = window_;
-    const QString key = lastFolderKey(QStringLiteral("choose_folder"), {});
+    const QString key = platform::preference_keys::lastFolder(QStringLiteral("choose_folder"), {});
     const QString start = co_await startFolder(store, key);
     QPointer<QFileDialog> dialog = new QFileDialog(window.data(), QString(), start);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -154,7 +147,7 @@ QCoro::Task<std::optional<QString>> FileDialogs::saveFile(QString title, QString
                                                           QStringList extensions) {
     platform::Preferences* const store = preferences();
     const QPointer<QWidget> window = window_;
-    const QString key = lastFolderKey(QStringLiteral("save"), extensions);
+    const QString key = platform::preference_keys::lastFolder(QStringLiteral("save"), extensions);
     const QString start = co_await startFolder(store, key);
     QPointer<QFileDialog> dialog = new QFileDialog(window.data(), title, start);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -29,10 +29,6 @@ public:
     QCoro::Task<std::optional<QString>> saveFile(QString title, QString proposedName,
                                                  QStringList extensions) override;
 
-    // The preferences key of a purpose: "last_folder_open_pdf", "last_folder_save_csv",
-    // "last_folder_choose_folder".
-    static QString lastFolderKey(const QString& action, const QStringList& extensions);
-
 private:
     platform::Preferences* preferences() const;
 

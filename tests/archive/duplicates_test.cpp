@@ -39,7 +39,7 @@ TEST_F(DuplicatesTest, check_findsSameBytesAndSameKeysApart) {
     folder.put(QStringLiteral("2024/03/20240315_1100_Amazonia.pdf"),
                test::FiledFolder::pdfBytes(QStringLiteral("invoice 44")));
     syncListing(db);
-    const CancelFlag never{false};
+    const HashingCancel never{false};
     hashPending(db, never);
     const QString source = incoming(QStringLiteral("new.pdf"), invoice);
 

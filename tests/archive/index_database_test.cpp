@@ -113,7 +113,7 @@ TEST_F(IndexSearchTest, entries_carryTheKeysOfTheirNamesOrTheirMonth) {
     ASSERT_EQ(entries.size(), 1u);
     const IndexEntry& filed = entries[0];
     EXPECT_EQ(filed.path, QStringLiteral("2024/03/20240315_コピー用紙_1001_Amazon.pdf"));
-    EXPECT_TRUE(filed.ruleName);
+    EXPECT_TRUE(filed.namedByRule);
     EXPECT_EQ(filed.date, QStringLiteral("20240315"));
     EXPECT_EQ(filed.amount, 1001);
     EXPECT_EQ(filed.vendor, QStringLiteral("Amazon"));
@@ -125,7 +125,7 @@ TEST_F(IndexSearchTest, entries_carryTheKeysOfTheirNamesOrTheirMonth) {
         return entry.fileName() == QStringLiteral("scan0001.pdf");
     });
     ASSERT_NE(scan, all.end());
-    EXPECT_FALSE(scan->ruleName);
+    EXPECT_FALSE(scan->namedByRule);
     EXPECT_EQ(scan->year, QStringLiteral("2024"));
     EXPECT_EQ(scan->month, QStringLiteral("03"));
     EXPECT_EQ(scan->amount, std::nullopt);

@@ -38,7 +38,7 @@ protected:
 
     test::FiledFolder folder;
     IndexDatabase db{folder.indexFolder(), folder.saveFolder()};
-    CancelFlag never{false};
+    HashingCancel never{false};
 };
 
 TEST_F(IndexSyncTest, listing_takesThePdfsOfTheMonthFoldersOnly) {
@@ -131,7 +131,7 @@ TEST_F(IndexSyncTest, hashing_cancelledBetweenBatchesKeepsWhatWasHashedAndGoesOn
         folder.put(QStringLiteral("2024/05/20240501_%1_Shop.pdf").arg(i + 1));
     }
     syncListing(db);
-    CancelFlag cancel{false};
+    HashingCancel cancel{false};
     std::vector<std::pair<qsizetype, qsizetype>> reports;
     const HashingOutcome stopped = hashPending(db, cancel, [&](qsizetype done, qsizetype total) {
         reports.emplace_back(done, total);
@@ -153,7 +153,7 @@ TEST_F(IndexSyncTest, hashing_cancelledBetweenBatchesKeepsWhatWasHashedAndGoesOn
 TEST_F(IndexSyncTest, hashing_cancelledBeforeItStartsHashesNothing) {
     folder.put(QStringLiteral("2024/03/20240315_1100_Amazon.pdf"));
     syncListing(db);
-    CancelFlag cancel{true};
+    HashingCancel cancel{true};
     const HashingOutcome outcome = hashPending(db, cancel);
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(outcome.hashed, 0);
@@ -226,7 +226,7 @@ TEST(HashingThreads, hashing_runsOnThePoolItIsGivenAndEndsWithIt) {
         QThreadPool hashers;
         hashers.setMaxThreadCount(1);
         hashers.setExpiryTimeout(-1);  // its thread stays until the pool ends
-        const CancelFlag never{false};
+        const HashingCancel never{false};
         EXPECT_EQ(hashPending(db, never, hashers).hashed, 8);
         EXPECT_EQ(threadCount(), before + 1);
     }

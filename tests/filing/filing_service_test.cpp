@@ -9,6 +9,7 @@
 #include "filing/safe_move.h"
 #include "log_capture.h"
 #include "platform/errors.h"
+#include "platform/preference_keys.h"
 #include "run_async.h"
 #include "test_files.h"
 
@@ -69,10 +70,11 @@ TEST_F(FilingServiceTest, restore_givesTheStoredFolderOrNothingOnTheFirstRun) {
         SCOPED_TRACE(row.name);
         fakes.preferences->values.clear();
         if (row.path) {
-            fakes.preferences->values[QStringLiteral("save_directory")] = *row.path;
+            fakes.preferences->values[platform::preference_keys::saveDirectory()] = *row.path;
         }
         if (row.bookmark) {
-            fakes.preferences->values[QStringLiteral("save_directory_bookmark")] = *row.bookmark;
+            fakes.preferences->values[platform::preference_keys::saveDirectoryBookmark()] =
+                *row.bookmark;
         }
         LogCapture log;
         EXPECT_EQ(runAsync(service.restoreSaveFolder()), row.expected);
@@ -106,13 +108,14 @@ TEST_F(FilingServiceTest, choose_chooserFailureIsLoggedAndThrown) {
 
 TEST_F(FilingServiceTest, remember_writesPathThenBookmark_andAFolderWithoutOneRemovesTheOld) {
     runAsync(service.rememberSaveFolder({QStringLiteral("/a"), QStringLiteral("bm:/a")}));
-    EXPECT_EQ(
-        fakes.preferences->writtenKeys,
-        (QStringList{QStringLiteral("save_directory"), QStringLiteral("save_directory_bookmark")}));
+    EXPECT_EQ(fakes.preferences->writtenKeys,
+              (QStringList{platform::preference_keys::saveDirectory(),
+                           platform::preference_keys::saveDirectoryBookmark()}));
     runAsync(service.rememberSaveFolder({QStringLiteral("/b"), QString()}));
-    EXPECT_EQ(fakes.preferences->values.value(QStringLiteral("save_directory")),
+    EXPECT_EQ(fakes.preferences->values.value(platform::preference_keys::saveDirectory()),
               QStringLiteral("/b"));
-    EXPECT_FALSE(fakes.preferences->values.contains(QStringLiteral("save_directory_bookmark")));
+    EXPECT_FALSE(
+        fakes.preferences->values.contains(platform::preference_keys::saveDirectoryBookmark()));
 }
 
 TEST_F(FilingServiceTest, resolve_prefersTheBookmarkAndFallsBackToThePath) {

@@ -6,6 +6,7 @@
 #include "filing/month_folder.h"
 #include "filing/safe_move.h"
 #include "filing/unique_path.h"
+#include "log_capture.h"
 #include "platform/errors.h"
 #include "run_async.h"
 #include "test_files.h"
@@ -142,7 +143,7 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
     }
 
     int expectedWaits = 0;
-    testing::internal::CaptureStderr();
+    test::LogCapture capturedLog;
     for (int i = 0; i < kReceipts; ++i) {
         Receipt& receipt = receipts[static_cast<size_t>(i)];
         const Plan plan = drawPlan(random);
@@ -179,7 +180,7 @@ TEST(FilingStressTest, fiveHundredReceiptsUnderCollidingNames_noneLostNoneOverwr
             expectedWaits += std::min(plan.deleteFailures, 4);
         }
     }
-    const QStringList log = test::logLines(testing::internal::GetCapturedStderr());
+    const QStringList log = test::logLines(capturedLog.take());
 
     QMap<Outcome, int> counts;
     QSet<QString> expectedInMonth;

@@ -5,6 +5,7 @@
 #include "faulty_file_system.h"
 #include "filing/file_errors.h"
 #include "filing/posix_file_system.h"
+#include "log_capture.h"
 #include "platform/errors.h"
 #include "run_async.h"
 #include "test_files.h"
@@ -74,14 +75,14 @@ protected:
 
     // Runs the move with the log captured; gives the log's lines, rethrows the move's error.
     QStringList move() {
-        testing::internal::CaptureStderr();
+        test::LogCapture capturedLog;
         try {
             done = test::runAsync(safelyMoveFile(request(), fs, clock));
         } catch (...) {
-            lastLog = logLines(testing::internal::GetCapturedStderr());
+            lastLog = logLines(capturedLog.take());
             throw;
         }
-        lastLog = logLines(testing::internal::GetCapturedStderr());
+        lastLog = logLines(capturedLog.take());
         return lastLog;
     }
 
@@ -186,9 +187,9 @@ TEST_F(SafeMoveTest, otherDevice_realRenameRefusedAndCopyFallbackMoves) {
     writeBytes(source, bytes);
     PosixFileSystem real;
 
-    testing::internal::CaptureStderr();
+    test::LogCapture capturedLog;
     test::runAsync(safelyMoveFile(request(), real, clock));
-    const QStringList log = logLines(testing::internal::GetCapturedStderr());
+    const QStringList log = logLines(capturedLog.take());
 
     ASSERT_EQ(log.size(), 1) << log.join(u'\n').toStdString();
     EXPECT_TRUE(log[0].startsWith(kFallback)) << log[0].toStdString();

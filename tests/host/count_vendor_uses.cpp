@@ -2,6 +2,7 @@
 // configuration: count_vendor_uses CONFIG VENDOR N counts N uses of VENDOR in CONFIG through
 // the real preferences store, each one as a filing does (re-read, change, write under the
 // lock). Exit status 0 when every count was stored.
+#include "platform/preference_keys.h"
 #include "reading/vendor_history.h"
 #include "run_async.h"
 #include "services/clock.h"
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
                     }
                     return result;
                 };
-            quillory::test::runAsync(preferences.update(QStringLiteral("vendor_history"), change));
+            quillory::test::runAsync(
+                preferences.update(quillory::platform::preference_keys::vendorHistory(), change));
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

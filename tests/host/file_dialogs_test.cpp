@@ -1,4 +1,5 @@
 #include "services/file_dialogs.h"
+#include "platform/preference_keys.h"
 #include "run_async.h"
 #include "services/preferences.h"
 
@@ -208,8 +209,12 @@ TEST_F(FileDialogsTest, eachPurpose_opensInTheFolderLastUsedForIt_elseInTheHomeF
     dialog->selectFile(QStringLiteral("索引簿.csv"));
     accept(dialog);
     EXPECT_EQ(runAsync(std::move(save)), books + QStringLiteral("/索引簿.csv"));
-    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("last_folder_save_csv"))), books);
-    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("last_folder_open_pdf"))), receipts);
+    EXPECT_EQ(runAsync(preferences.read(platform::preference_keys::lastFolder(
+                  QStringLiteral("save"), {QStringLiteral("csv")}))),
+              books);
+    EXPECT_EQ(runAsync(preferences.read(platform::preference_keys::lastFolder(
+                  QStringLiteral("open"), {QStringLiteral("pdf")}))),
+              receipts);
 
     // A remembered folder that is gone: home again.
     ASSERT_TRUE(QDir(receipts).removeRecursively());

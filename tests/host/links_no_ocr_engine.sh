@@ -10,4 +10,4 @@ if grep -E 'libtesseract|liblept' <<<"$loaded"; then
   exit 1
 fi
 # ldd itself worked: the app's own library is among what it lists.
-grep -q 'libquillory-app' <<<"$loaded"
+grep -q 'libquillory-shell' <<<"$loaded"

@@ -1,5 +1,6 @@
 #include "services/preferences.h"
 #include "platform/errors.h"
+#include "platform/preference_keys.h"
 #include "reading/vendor_history.h"
 #include "run_async.h"
 
@@ -38,8 +39,8 @@ protected:
 };
 
 const QStringList appKeys = {
-    QStringLiteral("save_directory"), QStringLiteral("save_directory_bookmark"),
-    QStringLiteral("vendor_history"), QStringLiteral("morvane_qlr_favorite_vendors")};
+    platform::preference_keys::saveDirectory(), platform::preference_keys::saveDirectoryBookmark(),
+    platform::preference_keys::vendorHistory(), platform::preference_keys::favoriteVendors()};
 
 TEST_F(PreferencesTest, values_roundTripExactlyThroughTheFileIntoANewInstance) {
     struct Row {
@@ -122,27 +123,30 @@ TEST_F(PreferencesTest, appKeys_appearUnderTheirOwnNamesInTheFile) {
 
 TEST_F(PreferencesTest, absentAndRemovedKeys_readAsNothing) {
     Preferences preferences(path);
-    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("save_directory"))), std::nullopt);
+    EXPECT_EQ(runAsync(preferences.read(platform::preference_keys::saveDirectory())), std::nullopt);
     EXPECT_FALSE(QFile::exists(path));
 
-    runAsync(preferences.write(QStringLiteral("save_directory"), QStringLiteral("/r")));
-    runAsync(preferences.write(QStringLiteral("vendor_history"), QStringLiteral("{}")));
-    runAsync(preferences.remove(QStringLiteral("save_directory")));
+    runAsync(preferences.write(platform::preference_keys::saveDirectory(), QStringLiteral("/r")));
+    runAsync(preferences.write(platform::preference_keys::vendorHistory(), QStringLiteral("{}")));
+    runAsync(preferences.remove(platform::preference_keys::saveDirectory()));
     runAsync(preferences.remove(QStringLiteral("never_written")));
 
     Preferences reopened(path);
-    EXPECT_EQ(runAsync(reopened.read(QStringLiteral("save_directory"))), std::nullopt);
-    EXPECT_EQ(runAsync(reopened.read(QStringLiteral("vendor_history"))), QStringLiteral("{}"));
+    EXPECT_EQ(runAsync(reopened.read(platform::preference_keys::saveDirectory())), std::nullopt);
+    EXPECT_EQ(runAsync(reopened.read(platform::preference_keys::vendorHistory())),
+              QStringLiteral("{}"));
     EXPECT_EQ(runAsync(reopened.read(QString())), std::nullopt);
 }
 
 TEST_F(PreferencesTest, laterWrite_replacesTheValue) {
     Preferences first(path);
     Preferences second(path);
-    runAsync(first.write(QStringLiteral("save_directory"), QStringLiteral("/old")));
-    EXPECT_EQ(runAsync(second.read(QStringLiteral("save_directory"))), QStringLiteral("/old"));
-    runAsync(second.write(QStringLiteral("save_directory"), QStringLiteral("/new")));
-    EXPECT_EQ(runAsync(first.read(QStringLiteral("save_directory"))), QStringLiteral("/new"));
+    runAsync(first.write(platform::preference_keys::saveDirectory(), QStringLiteral("/old")));
+    EXPECT_EQ(runAsync(second.read(platform::preference_keys::saveDirectory())),
+              QStringLiteral("/old"));
+    runAsync(second.write(platform::preference_keys::saveDirectory(), QStringLiteral("/new")));
+    EXPECT_EQ(runAsync(first.read(platform::preference_keys::saveDirectory())),
+              QStringLiteral("/new"));
 }
 
 TEST_F(PreferencesTest, defaultPath_isUnderXdgConfigHome) {
@@ -157,7 +161,7 @@ TEST_F(PreferencesTest, defaultPath_isUnderXdgConfigHome) {
     EXPECT_EQ(defaultPath, temp.path() + QStringLiteral("/xdg/quillory/quillory.conf"));
 
     Preferences preferences(defaultPath);
-    runAsync(preferences.write(QStringLiteral("save_directory"), QStringLiteral("/r")));
+    runAsync(preferences.write(platform::preference_keys::saveDirectory(), QStringLiteral("/r")));
     EXPECT_TRUE(QFile::exists(defaultPath));
 }
 
@@ -174,12 +178,15 @@ TEST_F(PreferencesTest, garbageFile_readsAsFirstRunAndIsRepairedByTheNextWrite) 
         SCOPED_TRACE(key.toStdString());
         EXPECT_EQ(runAsync(preferences.read(key)), std::nullopt);
     }
-    runAsync(preferences.write(QStringLiteral("save_directory"), QStringLiteral("/領収書")));
-    runAsync(preferences.write(QStringLiteral("vendor_history"), QStringLiteral("{}")));
+    runAsync(
+        preferences.write(platform::preference_keys::saveDirectory(), QStringLiteral("/領収書")));
+    runAsync(preferences.write(platform::preference_keys::vendorHistory(), QStringLiteral("{}")));
 
     Preferences reopened(path);
-    EXPECT_EQ(runAsync(reopened.read(QStringLiteral("save_directory"))), QStringLiteral("/領収書"));
-    EXPECT_EQ(runAsync(reopened.read(QStringLiteral("vendor_history"))), QStringLiteral("{}"));
+    EXPECT_EQ(runAsync(reopened.read(platform::preference_keys::saveDirectory())),
+              QStringLiteral("/領収書"));
+    EXPECT_EQ(runAsync(reopened.read(platform::preference_keys::vendorHistory())),
+              QStringLiteral("{}"));
 }
 
 TEST_F(PreferencesTest, handEditedValuesThatAreNoText_readAsNothing) {
@@ -190,11 +197,11 @@ TEST_F(PreferencesTest, handEditedValuesThatAreNoText_readAsNothing) {
         "morvane_qlr_favorite_vendors=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
         "save_directory_bookmark=plain\n");
     Preferences preferences(path);
-    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("vendor_history"))), std::nullopt);
-    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("save_directory"))), std::nullopt);
-    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("morvane_qlr_favorite_vendors"))),
+    EXPECT_EQ(runAsync(preferences.read(platform::preference_keys::vendorHistory())), std::nullopt);
+    EXPECT_EQ(runAsync(preferences.read(platform::preference_keys::saveDirectory())), std::nullopt);
+    EXPECT_EQ(runAsync(preferences.read(platform::preference_keys::favoriteVendors())),
               std::nullopt);
-    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("save_directory_bookmark"))),
+    EXPECT_EQ(runAsync(preferences.read(platform::preference_keys::saveDirectoryBookmark())),
               QStringLiteral("plain"));
 }
 
@@ -210,14 +217,15 @@ TEST_F(PreferencesTest, fileThatCannotBeWritten_writeThrowsFileSystemError) {
         SCOPED_TRACE(target.toStdString());
         Preferences preferences(target);
         try {
-            runAsync(preferences.write(QStringLiteral("save_directory"), QStringLiteral("/r")));
+            runAsync(preferences.write(platform::preference_keys::saveDirectory(),
+                                       QStringLiteral("/r")));
             ADD_FAILURE() << "write reported success";
         } catch (const platform::FileSystemError& error) {
             EXPECT_EQ(error.path(), target);
         }
     }
     // Removing needs the file too.
-    EXPECT_THROW(runAsync(Preferences(path).remove(QStringLiteral("save_directory"))),
+    EXPECT_THROW(runAsync(Preferences(path).remove(platform::preference_keys::saveDirectory())),
                  platform::FileSystemError);
 }
 
@@ -230,28 +238,30 @@ TEST_F(PreferencesTest, emptyKey_writeThrows) {
 TEST_F(PreferencesTest, update_readsWhatAnotherInstanceWroteAndKeepsAnUnreadableValueAside) {
     Preferences mine(path);
     Preferences other(path);
-    runAsync(mine.write(QStringLiteral("vendor_history"), QStringLiteral("one")));
+    runAsync(mine.write(platform::preference_keys::vendorHistory(), QStringLiteral("one")));
     // Written by another instance after this one read the file.
-    runAsync(other.write(QStringLiteral("vendor_history"), QStringLiteral("two")));
+    runAsync(other.write(platform::preference_keys::vendorHistory(), QStringLiteral("two")));
     std::optional<QString> seen;
     const platform::Preferences::Change append = [&](const std::optional<QString>& stored) {
         seen = stored;
         return platform::PreferenceChange{stored.value_or(QString()) + QStringLiteral("+"), false};
     };
-    EXPECT_EQ(runAsync(mine.update(QStringLiteral("vendor_history"), append)), std::nullopt);
+    EXPECT_EQ(runAsync(mine.update(platform::preference_keys::vendorHistory(), append)),
+              std::nullopt);
     EXPECT_EQ(seen, QStringLiteral("two"));
-    EXPECT_EQ(runAsync(other.read(QStringLiteral("vendor_history"))), QStringLiteral("two+"));
+    EXPECT_EQ(runAsync(other.read(platform::preference_keys::vendorHistory())),
+              QStringLiteral("two+"));
     EXPECT_TRUE(QFile::exists(mine.lockPath()));
     EXPECT_EQ(QFileInfo(mine.lockPath()).absolutePath(), QFileInfo(path).absolutePath());
 
     // A value that can't be used is copied beside the file, byte for byte, before it goes.
     const QString unreadable = QStringLiteral("{\"取引先\": [broken");
-    runAsync(mine.write(QStringLiteral("vendor_history"), unreadable));
+    runAsync(mine.write(platform::preference_keys::vendorHistory(), unreadable));
     const platform::Preferences::Change replace = [](const std::optional<QString>&) {
         return platform::PreferenceChange{QStringLiteral("{}"), true};
     };
     const std::optional<QString> aside =
-        runAsync(mine.update(QStringLiteral("vendor_history"), replace));
+        runAsync(mine.update(platform::preference_keys::vendorHistory(), replace));
     ASSERT_TRUE(aside.has_value());
     EXPECT_EQ(QFileInfo(*aside).absolutePath(), QFileInfo(path).absolutePath());
     EXPECT_TRUE(
@@ -260,19 +270,21 @@ TEST_F(PreferencesTest, update_readsWhatAnotherInstanceWroteAndKeepsAnUnreadable
     QFile copy(*aside);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), unreadable.toUtf8());
-    EXPECT_EQ(runAsync(mine.read(QStringLiteral("vendor_history"))), QStringLiteral("{}"));
+    EXPECT_EQ(runAsync(mine.read(platform::preference_keys::vendorHistory())),
+              QStringLiteral("{}"));
 
     // A change that says nothing leaves the file alone; one that throws stores nothing.
     const QByteArray before = fileText();
     const platform::Preferences::Change nothing = [](const std::optional<QString>&) {
         return platform::PreferenceChange{};
     };
-    runAsync(mine.update(QStringLiteral("vendor_history"), nothing));
+    runAsync(mine.update(platform::preference_keys::vendorHistory(), nothing));
     const platform::Preferences::Change failing =
         [](const std::optional<QString>&) -> platform::PreferenceChange {
         throw platform::Error(QStringLiteral("no"));
     };
-    EXPECT_THROW(runAsync(mine.update(QStringLiteral("vendor_history"), failing)), platform::Error);
+    EXPECT_THROW(runAsync(mine.update(platform::preference_keys::vendorHistory(), failing)),
+                 platform::Error);
     EXPECT_EQ(fileText(), before);
 }
 
@@ -293,9 +305,9 @@ TEST_F(PreferencesTest, update_waitsOnTheEventLoopWhileAnotherInstanceHoldsTheLo
         EXPECT_TRUE(released);
         return platform::PreferenceChange{QStringLiteral("after"), false};
     };
-    runAsync(preferences.update(QStringLiteral("vendor_history"), change));
+    runAsync(preferences.update(platform::preference_keys::vendorHistory(), change));
     EXPECT_TRUE(released);
-    EXPECT_EQ(runAsync(preferences.read(QStringLiteral("vendor_history"))),
+    EXPECT_EQ(runAsync(preferences.read(platform::preference_keys::vendorHistory())),
               QStringLiteral("after"));
     ::close(held);
 }
@@ -313,7 +325,7 @@ TEST_F(PreferencesTest, twoProcessesCountingOneVendor_loseNoCount) {
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
     }
     const std::optional<QString> stored =
-        runAsync(Preferences(path).read(QStringLiteral("vendor_history")));
+        runAsync(Preferences(path).read(platform::preference_keys::vendorHistory()));
     ASSERT_TRUE(stored.has_value());
     const std::optional<reading::VendorHistoryMap> history = reading::decodeVendorHistory(*stored);
     ASSERT_TRUE(history.has_value()) << stored->toStdString();

@@ -1,4 +1,5 @@
 #include "services/service_registry.h"
+#include "log_capture.h"
 #include "platform/errors.h"
 #include "services/clock.h"
 
@@ -24,9 +25,9 @@ TEST(ServiceRegistryTest, linuxServices_registerAllEightInOrderWithoutLogging) {
                            QStringLiteral("file manager"), QStringLiteral("clock")}));
 
     platform::Platform platform;
-    testing::internal::CaptureStderr();
+    test::LogCapture capturedLog;
     registerServices(platform, registrations);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capturedLog.take(), "");
     EXPECT_NE(platform.fileDialogs, nullptr);
     EXPECT_NE(platform.bookmarks, nullptr);
     EXPECT_NE(platform.packageInfo, nullptr);
@@ -62,14 +63,14 @@ TEST(ServiceRegistryTest, failingRegistration_logsOneLineEachTheOthersRunAndTheS
           [](platform::Platform&) { throw std::runtime_error("plain failure"); }},
          {QStringLiteral("last"), [&ran](platform::Platform&) { ran << QStringLiteral("last"); }}});
     platform::Platform platform;
-    testing::internal::CaptureStderr();
+    test::LogCapture capturedLog;
     QString thrown;
     try {
         registerServices(platform, registrations);
     } catch (const platform::Error& error) {
         thrown = error.message();
     }
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    const QString log = QString::fromStdString(capturedLog.take());
 
     EXPECT_EQ(ran, QStringList{QStringLiteral("last")});
     EXPECT_NE(platform.clock, nullptr);  // the ones after a failure are still made
@@ -88,7 +89,7 @@ TEST(ServiceRegistryTest, eachServiceThatFails_stopsTheStartNamingIt) {
     for (const ServiceRegistration& service : linuxServices(nullptr, preferencesPath)) {
         SCOPED_TRACE(service.name.toStdString());
         platform::Platform platform;
-        testing::internal::CaptureStderr();
+        test::LogCapture capturedLog;
         QString thrown;
         try {
             registerServices(platform, linuxServicesFailing(service.name, QStringLiteral("不可"),
@@ -96,7 +97,7 @@ TEST(ServiceRegistryTest, eachServiceThatFails_stopsTheStartNamingIt) {
         } catch (const platform::Error& error) {
             thrown = error.message();
         }
-        testing::internal::GetCapturedStderr();
+        capturedLog.take();
         EXPECT_EQ(thrown, QStringLiteral("サービスを開始できません: ") + service.name);
         EXPECT_EQ(missingServices(platform), QStringList{service.name});
     }
@@ -109,14 +110,14 @@ TEST(ServiceRegistryTest, registrationThatMakesNothing_stopsTheStartNamingTheMis
         {QStringLiteral("quiet"), [](platform::Platform&) {}},
     };
     platform::Platform platform;
-    testing::internal::CaptureStderr();
+    test::LogCapture capturedLog;
     QString thrown;
     try {
         registerServices(platform, registrations);
     } catch (const platform::Error& error) {
         thrown = error.message();
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capturedLog.take(), "");
     EXPECT_EQ(thrown, QStringLiteral("サービスを開始できません: file dialogs, bookmarks, package "
                                      "info, standard folders, preferences, URL opener, file "
                                      "manager"));

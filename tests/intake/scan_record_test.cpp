@@ -31,7 +31,7 @@ reading::ReceiptReading readText(const QString& text) {
     reading.dates = {QStringLiteral("20240305")};
     reading.amounts = {QStringLiteral("1234"), QStringLiteral("980")};
     reading.vendor = QStringLiteral("楽天");
-    reading.moreDates = {QStringLiteral("20240306")};
+    reading.printerLayoutDates = {QStringLiteral("20240306")};
     reading.proposedDate = QStringLiteral("20240305");
     reading.amountChoices = {QStringLiteral("1234")};
     reading.proposedAmount = QStringLiteral("1234");

@@ -138,7 +138,7 @@ TEST(OcrEngine, blankImage_givesNoText) {
 TEST(OcrEngine, cancelledBeforeTheStart_givesNothing) {
     QImage blank(600, 800, QImage::Format_Grayscale8);
     blank.fill(255);
-    CancelFlag cancel;
+    RecognitionCancel cancel;
     cancel.cancel();
     EXPECT_FALSE(engineForThisThread().recognise(blank, 200, &cancel).has_value());
 }

@@ -33,10 +33,10 @@ protected:
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     RecognisedPdf recognise(const QString& file, ProgressCallback progress = {},
-                            std::shared_ptr<const CancelFlag> cancel = {}) {
+                            std::shared_ptr<const RecognitionCancel> cancel = {}) {
         QFuture<RecognisedPdf> future = recognisePdfFile(
             pool_, file, QString(), kDefaultDpi,
-            cancel ? cancel : std::make_shared<const CancelFlag>(), std::move(progress));
+            cancel ? cancel : std::make_shared<const RecognitionCancel>(), std::move(progress));
         return future.result();
     }
 
@@ -111,7 +111,7 @@ TEST_F(PdfRecognitionTest, cancelBetweenPages_stopsTheRest) {
     const QString scan = path(QStringLiteral("three.pdf"));
     test::writeScanOf(source, scan, 150);
     pool_.setMaxThreadCount(1);
-    auto cancel = std::make_shared<CancelFlag>();
+    auto cancel = std::make_shared<RecognitionCancel>();
     int reports = 0;
     const RecognisedPdf result = recognise(
         scan,
@@ -151,7 +151,7 @@ TEST_F(PdfRecognitionTest, cancelMidPage_stopsAtTheNextWord) {
     // bench/ocr.sh, here only where in the page the recognition stopped. A second engine, so
     // that the progress starts from 0.
     OcrEngine fresh;
-    CancelFlag cancel;
+    RecognitionCancel cancel;
     std::atomic<bool> finished{false};
     int raisedAt = -1;
     std::thread canceller([&] {
@@ -181,8 +181,8 @@ TEST_F(PdfRecognitionTest, missingLanguage_endsTheFutureWithTheClearError) {
     qputenv("TESSDATA_PREFIX", QFile::encodeName(empty.path()));
     // A new pool: its threads have no engines yet.
     QThreadPool fresh;
-    QFuture<RecognisedPdf> future =
-        recognisePdfFile(fresh, scan, QString(), kDefaultDpi, std::make_shared<const CancelFlag>());
+    QFuture<RecognisedPdf> future = recognisePdfFile(fresh, scan, QString(), kDefaultDpi,
+                                                     std::make_shared<const RecognitionCancel>());
     try {
         future.waitForFinished();  // rethrows what the work threw
     } catch (...) {
@@ -198,7 +198,7 @@ TEST_F(PdfRecognitionTest, missingLanguage_endsTheFutureWithTheClearError) {
 TEST_F(PdfRecognitionTest, unreadableFile_endsTheFutureWithTheFileError) {
     QFuture<RecognisedPdf> future =
         recognisePdfFile(pool_, path(QStringLiteral("missing.pdf")), QString(), kDefaultDpi,
-                         std::make_shared<const CancelFlag>());
+                         std::make_shared<const RecognitionCancel>());
     EXPECT_THROW(future.result(), platform::FileSystemError);
 }
 

@@ -66,7 +66,7 @@ TEST_F(PdfPageViewTest, receipt_loadsFitsPageOneAndRendersItsText) {
     EXPECT_EQ(view.status(), PdfPageView::Status::Loading);
     ASSERT_TRUE(loaded());
     ASSERT_TRUE(controller.isReady());
-    const auto fit = controller.calcMatrixForFit(1);
+    const auto fit = controller.pageFitMatrix(1);
     ASSERT_TRUE(fit.has_value());
     EXPECT_EQ(controller.matrix(), *fit);
     ASSERT_TRUE(waitUntil([&] {
@@ -102,8 +102,8 @@ TEST_F(PdfPageViewTest, unreadableFile_showsFailureTextAndNoPage) {
 TEST_F(PdfPageViewTest, newPath_startsAtItsInitialViewAndSamePathKeepsTheView) {
     view.setFilePath(receipt);
     ASSERT_TRUE(loaded());
-    controller.zoomUp();
-    controller.zoomUp();
+    controller.zoomIn();
+    controller.zoomIn();
     const QTransform zoomed = controller.matrix();
     view.setFilePath(receipt);
     EXPECT_EQ(view.status(), PdfPageView::Status::Ready);
@@ -112,7 +112,7 @@ TEST_F(PdfPageViewTest, newPath_startsAtItsInitialViewAndSamePathKeepsTheView) {
     view.setFilePath(twoPages);
     ASSERT_TRUE(loaded());
     EXPECT_EQ(controller.documentLayout().pageRects.size(), 2);
-    EXPECT_EQ(controller.matrix(), *controller.calcMatrixForFit(1));
+    EXPECT_EQ(controller.matrix(), *controller.pageFitMatrix(1));
 
     view.setFilePath(QString());
     EXPECT_EQ(view.status(), PdfPageView::Status::Empty);
@@ -122,8 +122,8 @@ TEST_F(PdfPageViewTest, newPath_startsAtItsInitialViewAndSamePathKeepsTheView) {
 TEST_F(PdfPageViewTest, dragAndWheel_panTheView) {
     view.setFilePath(twoPages);
     ASSERT_TRUE(loaded());
-    controller.zoomUp();
-    controller.zoomUp();
+    controller.zoomIn();
+    controller.zoomIn();
     const QTransform before = controller.matrix();
     QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(150, 200));
     QTest::mouseMove(&view, QPoint(130, 170));
@@ -144,17 +144,17 @@ TEST_F(PdfPageViewTest, resize_keepsAFittedPageFitted) {
     ASSERT_TRUE(loaded());
     view.resize(500, 300);
     EXPECT_EQ(controller.viewSize(), QSizeF(500, 300));
-    EXPECT_EQ(controller.matrix(), *controller.calcMatrixForFit(1));
+    EXPECT_EQ(controller.matrix(), *controller.pageFitMatrix(1));
 }
 
 TEST_F(PdfPageViewTest, loadedBeforeHavingASize_fitsPageOneOnFirstResize) {
     view.resize(0, 0);
     view.setFilePath(receipt);
     ASSERT_TRUE(loaded());
-    EXPECT_FALSE(controller.calcMatrixForFit(1).has_value());
+    EXPECT_FALSE(controller.pageFitMatrix(1).has_value());
     view.resize(280, 360);
-    ASSERT_TRUE(controller.calcMatrixForFit(1).has_value());
-    EXPECT_EQ(controller.matrix(), *controller.calcMatrixForFit(1));
+    ASSERT_TRUE(controller.pageFitMatrix(1).has_value());
+    EXPECT_EQ(controller.matrix(), *controller.pageFitMatrix(1));
 }
 
 }  // namespace

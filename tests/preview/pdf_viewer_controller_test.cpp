@@ -38,7 +38,7 @@ TEST(PdfDocumentLayout, pagesStackedAndCentredWithMargins) {
 TEST(PdfViewerController, withoutDocument_noFitNoPageAndZoomStillBounded) {
     PdfViewerController controller;
     EXPECT_FALSE(controller.isReady());
-    EXPECT_FALSE(controller.calcMatrixForFit(1).has_value());
+    EXPECT_FALSE(controller.pageFitMatrix(1).has_value());
     EXPECT_FALSE(controller.pageNumber().has_value());
     // Without a view the zoom is bounded about the view's origin.
     expectMatrix(controller.makeMatrixInSafeRange(matrixOf(20, 5, 7)), matrixOf(8, 2, 2.8));
@@ -50,16 +50,16 @@ TEST(PdfViewerController, zoomSteps_stayWithinTenthAndEightTimes) {
     controller.attachView(&view, twoPages(), QSizeF(300, 400));
     controller.setMatrix(matrixOf(1, 0, 0));
     for (int i = 0; i < 40; ++i) {
-        controller.zoomUp();
+        controller.zoomIn();
     }
     EXPECT_DOUBLE_EQ(controller.currentZoom(), PdfViewerController::kMaxZoom);
     for (int i = 0; i < 80; ++i) {
-        controller.zoomDown();
+        controller.zoomOut();
     }
     EXPECT_DOUBLE_EQ(controller.currentZoom(), PdfViewerController::kMinZoom);
 }
 
-TEST(PdfViewerController, zoomUp_oneStepAboutTheViewCentre) {
+TEST(PdfViewerController, zoomIn_oneStepAboutTheViewCentre) {
     PdfViewerController controller;
     const QObject view;
     controller.attachView(&view, twoPages(), QSizeF(300, 400));
@@ -67,7 +67,7 @@ TEST(PdfViewerController, zoomUp_oneStepAboutTheViewCentre) {
     const QPointF centre(150, 200);
     const QPointF before = controller.matrix().inverted().map(centre);
     QSignalSpy changed(&controller, &PdfViewerController::changed);
-    controller.zoomUp();
+    controller.zoomIn();
     EXPECT_DOUBLE_EQ(controller.currentZoom(), PdfViewerController::kZoomStep);
     const QPointF after = controller.matrix().inverted().map(centre);
     EXPECT_NEAR(after.x(), before.x(), 1e-9);
@@ -136,7 +136,7 @@ TEST(PdfViewerController, fitMatrix_showsTheWholePageCentred) {
     PdfViewerController controller;
     const QObject view;
     controller.attachView(&view, twoPages(), QSizeF(300, 400));
-    const auto fit = controller.calcMatrixForFit(2);
+    const auto fit = controller.pageFitMatrix(2);
     ASSERT_TRUE(fit.has_value());
     const QRectF page = fit->mapRect(controller.documentLayout().pageRects.at(1));
     EXPECT_GE(page.left(), 0);
@@ -147,8 +147,8 @@ TEST(PdfViewerController, fitMatrix_showsTheWholePageCentred) {
     EXPECT_NEAR(page.width(), 300 * 300.0 / 316, 1e-9) << "the wider side fills the view";
     controller.goToMatrix(*fit);
     EXPECT_EQ(controller.pageNumber(), 2);
-    EXPECT_FALSE(controller.calcMatrixForFit(0).has_value());
-    EXPECT_FALSE(controller.calcMatrixForFit(3).has_value());
+    EXPECT_FALSE(controller.pageFitMatrix(0).has_value());
+    EXPECT_FALSE(controller.pageFitMatrix(3).has_value());
 }
 
 TEST(PdfViewerController, detach_onlyByTheViewAttachedLast) {

@@ -322,7 +322,7 @@ TEST_F(PreviewPanelTest, zoomFlag_survivesNewReceiptUntilFitPage) {
     EXPECT_EQ(panel->pageView()->filePath(), otherReceipt);
     EXPECT_TRUE(model.zoomed);
     EXPECT_EQ(panel->pageView()->cursor().shape(), Qt::SizeAllCursor);
-    EXPECT_EQ(model.controller.matrix(), *model.controller.calcMatrixForFit(1))
+    EXPECT_EQ(model.controller.matrix(), *model.controller.pageFitMatrix(1))
         << "the new document starts at its initial view";
 
     QTest::mouseClick(panel->fitPageButton(), Qt::LeftButton);

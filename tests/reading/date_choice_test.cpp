@@ -3,7 +3,7 @@
 #include "reading/date_choice.h"
 #include "reading/date_mentions.h"
 #include "reading/dates.h"
-#include "reading/more_dates.h"
+#include "reading/printer_layout_dates.h"
 #include "reading/proposal_window.h"
 #include "reading/receipt_reading.h"
 
@@ -82,7 +82,8 @@ TEST(DateMentions, dayFirstFromTheNumbersElseFromTheLanguage) {
 // The proposal as the reading makes it: the candidates of both extractors, then the choice.
 QString proposalFor(const QString& text) {
     const QStringList dates = extractDates(text);
-    return proposedDateIn(text, dates + extractMoreDates(text, dates), QDate(2026, 12, 16));
+    return proposedDateIn(text, dates + extractPrinterLayoutDates(text, dates),
+                          QDate(2026, 12, 16));
 }
 
 TEST(DateChoice, labelledIssueDateBeforePlainBeforeDue_table) {

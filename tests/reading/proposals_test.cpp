@@ -3,7 +3,7 @@
 #include "reading/date_proposal.h"
 #include "reading/dates.h"
 #include "reading/issuer.h"
-#include "reading/more_dates.h"
+#include "reading/printer_layout_dates.h"
 #include "reading/receipt_reading.h"
 #include "reading/registration_number.h"
 #include "reading/vendor_candidates.h"
@@ -58,7 +58,7 @@ TEST(DateProposal, firstPlausibleCandidate_elseTheFirstRealDay) {
     }
 }
 
-TEST(MoreDates, formsPrintersUse_onlyRealDatesAndNoneTwice) {
+TEST(PrinterLayoutDates, formsPrintersUse_onlyRealDatesAndNoneTwice) {
     struct Row {
         const char* name;
         const char16_t* text;
@@ -87,23 +87,24 @@ TEST(MoreDates, formsPrintersUse_onlyRealDatesAndNoneTwice) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const QString text = QString::fromUtf16(row.text);
-        EXPECT_EQ(extractMoreDates(text, extractDates(text)), row.expected);
+        EXPECT_EQ(extractPrinterLayoutDates(text, extractDates(text)), row.expected);
     }
 }
 
-TEST(MoreDates, listedInTextOrderWhateverTheirForm) {
-    EXPECT_EQ(extractMoreDates(QStringLiteral("発行日 令和 7年 8月 29日\n期限 2025年 9月 30日\n"
-                                              "納品 2025.08.20"),
-                               {}),
-              (QStringList{QStringLiteral("20250829"), QStringLiteral("20250930"),
-                           QStringLiteral("20250820")}));
+TEST(PrinterLayoutDates, listedInTextOrderWhateverTheirForm) {
+    EXPECT_EQ(
+        extractPrinterLayoutDates(QStringLiteral("発行日 令和 7年 8月 29日\n期限 2025年 9月 30日\n"
+                                                 "納品 2025.08.20"),
+                                  {}),
+        (QStringList{QStringLiteral("20250829"), QStringLiteral("20250930"),
+                     QStringLiteral("20250820")}));
 }
 
-TEST(MoreDates, knownCandidatesKeepTheirPlace) {
+TEST(PrinterLayoutDates, knownCandidatesKeepTheirPlace) {
     const QString text = QStringLiteral("2024/03/15\n令和 6年 3月 15日\n2024.03.16");
     const QStringList known = extractDates(text);
     EXPECT_EQ(known, QStringList{QStringLiteral("20240315")});
-    EXPECT_EQ(extractMoreDates(text, known), QStringList{QStringLiteral("20240316")});
+    EXPECT_EQ(extractPrinterLayoutDates(text, known), QStringList{QStringLiteral("20240316")});
 }
 
 TEST(RegistrationNumber, checkDigitAndHowItIsWritten) {
@@ -286,7 +287,7 @@ TEST(Proposals, analysedTextProposesAPlausibleDateAndTheIssuer) {
                                    "TEL 0256-46-8944\n令和 8年 4月 8日\n合計 ¥1,100\n"),
                     options);
     EXPECT_EQ(reading.dates, QStringList{QStringLiteral("02564689")});
-    EXPECT_EQ(reading.moreDates, QStringList{QStringLiteral("20260408")});
+    EXPECT_EQ(reading.printerLayoutDates, QStringList{QStringLiteral("20260408")});
     EXPECT_EQ(reading.proposedDate, QStringLiteral("20260408"));
     EXPECT_EQ(reading.proposedAmount, QStringLiteral("1100"));
     EXPECT_EQ(reading.vendor, QString());

@@ -16,7 +16,7 @@
 #include "run_async.h"
 #include "search/search_screen.h"
 #include "search/search_screen_state.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "ui/message_bar_host.h"
 #include "ui/prompt_dialog.h"
 

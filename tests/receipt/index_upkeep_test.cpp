@@ -7,7 +7,7 @@
 #include "receipt/receipt_screen_state.h"
 #include "receipt/save_folder_row.h"
 #include "run_async.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "ui/prompt_dialog.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(IndexUpkeep, restoredAndChosenFolders_areIndexedInTheBackground) {
         return names;
     };
 
-    QuilloryApp app(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+    AppRoot app(fakes.platform, std::make_shared<filing::PosixFileSystem>());
     app.resize(1400, 900);
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));

@@ -8,7 +8,7 @@
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "run_async.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -36,8 +36,8 @@ protected:
         ASSERT_TRUE(saveDir.isValid());
         ASSERT_TRUE(inbox.isValid());
         fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        app = std::make_unique<QuilloryApp>(fakes.platform,
-                                            std::make_shared<filing::PosixFileSystem>());
+        app =
+            std::make_unique<AppRoot>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
         app->resize(1400, 900);
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -52,7 +52,7 @@ protected:
     QTemporaryDir saveDir;
     QTemporaryDir inbox;
     test::FakePlatform fakes;
-    std::unique_ptr<QuilloryApp> app;
+    std::unique_ptr<AppRoot> app;
 };
 
 }  // namespace quillory::screen

@@ -12,7 +12,7 @@
 #include "receipt/receipt_screen_state.h"
 #include "receipt_app_fixture.h"
 #include "run_async.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "ui/colors.h"
 #include "ui/message_bar_host.h"
 

@@ -27,7 +27,7 @@
 #include "run_async.h"
 #include "scanned_pdf.h"
 #include "settings/settings_screen.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "ui/colors.h"
 #include "ui/message_bar_host.h"
 #include "ui/password_dialog.h"
@@ -355,8 +355,7 @@ TEST_F(ReceiptScreenTest, queueList_namesTheWaitingFilesAndTakesOneOut) {
 TEST_F(ReceiptScreenTest, unsetSaveFolder_showsUnsetAndClickDoesNothing) {
     app.reset();
     fakes.preferences->values.clear();
-    app =
-        std::make_unique<QuilloryApp>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+    app = std::make_unique<AppRoot>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
     app->resize(1400, 900);
     app->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));

@@ -27,7 +27,7 @@
 #include "run_async.h"
 #include "scanned_pdf.h"
 #include "settings/settings_screen.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "ui/colors.h"
 #include "ui/message_bar_host.h"
 #include "ui/password_dialog.h"

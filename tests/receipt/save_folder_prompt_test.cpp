@@ -7,7 +7,7 @@
 #include "receipt/receipt_screen_state.h"
 #include "receipt/save_folder_row.h"
 #include "run_async.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "ui/prompt_dialog.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ const QString kCancel = QStringLiteral("キャンセル");
 class SaveFolderPrompts : public ::testing::Test {
 protected:
     void start() {
-        app = std::make_unique<QuilloryApp>(fakes.platform,
-                                            std::make_shared<filing::PosixFileSystem>());
+        app =
+            std::make_unique<AppRoot>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
         app->resize(1400, 900);
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -73,7 +73,7 @@ protected:
     QString stored(const QString& key) const { return fakes.preferences->values.value(key); }
 
     test::FakePlatform fakes;
-    std::unique_ptr<QuilloryApp> app;
+    std::unique_ptr<AppRoot> app;
 };
 
 TEST_F(SaveFolderPrompts, firstRun_clickingChooseOpensTheChooserAndStoresTheFolder) {

@@ -13,7 +13,7 @@
 #include "search/correction_dialog.h"
 #include "search/history_dialogs.h"
 #include "search/search_screen.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
@@ -51,7 +51,7 @@ protected:
         fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
         fakes.preferences->values[QString::fromUtf16(journal::personPreferenceKey)] =
             QStringLiteral("山田");
-        app = std::make_unique<QuilloryApp>(fakes.platform, fileSystem);
+        app = std::make_unique<AppRoot>(fakes.platform, fileSystem);
         app->resize(1400, 900);
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -122,7 +122,7 @@ protected:
     QTemporaryDir outDir;
     test::FakePlatform fakes;
     std::shared_ptr<filing::FileSystem> fileSystem = std::make_shared<filing::PosixFileSystem>();
-    std::unique_ptr<QuilloryApp> app;
+    std::unique_ptr<AppRoot> app;
 };
 
 TEST_F(CorrectionsScreenTest, theRowMenuOffersTheChangesAndTheButtonsFollowTheSelection) {

@@ -5,12 +5,13 @@
 #include "archive/index_database.h"
 #include "fake_platform.h"
 #include "filing/posix_file_system.h"
+#include "platform/preference_keys.h"
 #include "receipt/app_bar.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "run_async.h"
 #include "search/search_conditions_card.h"
-#include "shell/quillory_app.h"
+#include "shell/app_root.h"
 #include "ui/message_bar_host.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,9 @@ protected:
              }) {
             put(QString::fromUtf16(path));
         }
-        fakes.preferences->values[QStringLiteral("save_directory")] = saveDir.path();
-        app = std::make_unique<QuilloryApp>(fakes.platform,
-                                            std::make_shared<filing::PosixFileSystem>());
+        fakes.preferences->values[platform::preference_keys::saveDirectory()] = saveDir.path();
+        app =
+            std::make_unique<AppRoot>(fakes.platform, std::make_shared<filing::PosixFileSystem>());
         app->resize(1400, 900);
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
@@ -114,7 +115,7 @@ protected:
 
     QTemporaryDir saveDir;
     test::FakePlatform fakes;
-    std::unique_ptr<QuilloryApp> app;
+    std::unique_ptr<AppRoot> app;
 };
 
 TEST_F(SearchScreenTest, conditions_narrowTheTableAndItsTotal) {
@@ -387,7 +388,7 @@ TEST_F(SearchScreenTest, successBarKeptOnTheReceiptScreen_goesOnceTheSearchPageI
     filed.duration = std::nullopt;
     app->showMessage(filed);
     // On the receipt screen it stays until it is dismissed.
-    test::pump(std::chrono::milliseconds(100));
+    QCoreApplication::processEvents();
     ASSERT_TRUE(app->messageBar().isShowing());
     SearchScreen* page = open();
     ASSERT_NE(page, nullptr);
@@ -457,7 +458,8 @@ TEST_F(DamagedIndexTest, isRebuiltAndSaidSoOnce) {
     page = open();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(shows(*page, QStringLiteral("5 件  合計 ¥18,500")));
-    test::pump(std::chrono::milliseconds(100));
+    ASSERT_TRUE(waitUntil([&] { return !page->state().isRefreshing(); }));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(app->messageBar().isShowing() && app->messageBar().text() == said);
 }
 
@@ -471,8 +473,7 @@ TEST_F(SearchScreenTest, indexThatCannotBeOpened_showsTheErrorAndEndsTheLoading)
     auto* page = qobject_cast<SearchScreen*>(app->pages().currentWidget());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !page->state().isRefreshing(); }));
-    test::pump(std::chrono::milliseconds(100));
-    EXPECT_FALSE(page->state().isLoading());
+    ASSERT_TRUE(waitUntil([&] { return !page->state().isLoading(); }));
     EXPECT_FALSE(page->statusLabel()->text().isEmpty());
     EXPECT_NE(page->emptyLabel()->text(), QStringLiteral("読み込み中…"));
     EXPECT_EQ(page->emptyLabel()->text(), page->statusLabel()->text());
@@ -482,7 +483,7 @@ TEST_F(SearchScreenTest, indexThatCannotBeOpened_showsTheErrorAndEndsTheLoading)
 
 TEST(SearchScreenWithoutFolder, saysSoAndSearchesNothing) {
     test::FakePlatform fakes;
-    QuilloryApp app(fakes.platform, std::make_shared<filing::PosixFileSystem>());
+    AppRoot app(fakes.platform, std::make_shared<filing::PosixFileSystem>());
     app.resize(1200, 800);
     app.openSearch();
     auto* page = qobject_cast<SearchScreen*>(app.pages().currentWidget());

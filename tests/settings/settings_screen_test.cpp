@@ -1,6 +1,8 @@
 // The settings screen as a real page: loading with its time limit, the card and its actions.
 
 #include "settings/settings_screen.h"
+#include "log_capture.h"
+#include "platform/preference_keys.h"
 #include "run_async.h"
 #include "vendor_fakes.h"
 
@@ -10,6 +12,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,10 +32,13 @@ using test::waitUntil;
 // Preferences whose reads wait until the test opens the gate.
 class GatedPreferences : public test::FakePreferences {
 public:
-    GatedPreferences() { gate.setSingleShot(true); }
-    QTimer gate;
+    test::Gate gate;
+    int answered = 0;  // reads that have given their value
     QCoro::Task<std::optional<QString>> read(QString key) override {
-        co_await qCoro(&gate, &QTimer::timeout);
+        if (!gate.isOpen()) {
+            co_await qCoro(&gate, &test::Gate::opened);
+        }
+        ++answered;
         co_return values.value(key);
     }
 };
@@ -134,12 +140,15 @@ TEST(SettingsScreen, storeThatNeverAnswers_endsLoadingWithEmptyCardAndLogsOnce) 
     ScreenFixture f;
     f.store(QStringLiteral(R"(["A"])"));
     f.fake.preferences->hangReads = true;
-    testing::internal::CaptureStderr();
+    const auto limit = std::make_shared<test::Gate>();
+    f.fake.clock->waitGate = limit;
+    test::LogCapture capturedLog;
     auto screen = f.open(200ms);
     EXPECT_TRUE(card(*screen).loading);
+    EXPECT_EQ(f.fake.clock->waits, std::vector<std::chrono::milliseconds>{200ms});
+    limit->open();
     const bool loaded = waitUntil([&] { return !screen->state().isLoadingFavorites(); }, 5s);
-    test::pump(300ms);
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    const QString log = QString::fromStdString(capturedLog.take());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(log.count(QStringLiteral("お気に入り読み込みがタイムアウトしました\n")), 1);
     const Card now = card(*screen);
@@ -149,20 +158,23 @@ TEST(SettingsScreen, storeThatNeverAnswers_endsLoadingWithEmptyCardAndLogsOnce) 
 
 TEST(SettingsScreen, resultArrivingAfterTheLimit_isIgnored) {
     test::FakePlatform platform;
+    const auto limit = std::make_shared<test::Gate>();
+    platform.clock->waitGate = limit;
     auto preferences = std::make_unique<GatedPreferences>();
-    preferences->values.insert(QStringLiteral("morvane_qlr_favorite_vendors"),
+    preferences->values.insert(platform::preference_keys::favoriteVendors(),
                                QStringLiteral(R"(["A"])"));
     test::FakeMessenger messenger;
     test::FakePrompts prompts;
     const VendorServices services{*preferences, *platform.fileDialogs, *platform.clock, messenger,
                                   &prompts};
-    testing::internal::CaptureStderr();
+    test::LogCapture capturedLog;
     SettingsScreen screen(services, nullptr, 100ms);
     EXPECT_TRUE(card(screen).loading);
+    limit->open();
     ASSERT_TRUE(waitUntil([&] { return !screen.state().isLoadingFavorites(); }, 5s));
-    preferences->gate.start(0);
-    test::pump(200ms);
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    preferences->gate.open();
+    ASSERT_TRUE(waitUntil([&] { return preferences->answered == 1; }));
+    const QString log = QString::fromStdString(capturedLog.take());
     EXPECT_EQ(log.count(QStringLiteral("お気に入り読み込みがタイムアウトしました")), 1);
     EXPECT_TRUE(screen.state().favorites().isEmpty());
     EXPECT_TRUE(card(screen).emptyLine);
@@ -170,18 +182,23 @@ TEST(SettingsScreen, resultArrivingAfterTheLimit_isIgnored) {
 
 TEST(SettingsScreen, resultWithinTheLimit_isShownWithoutTimeoutLine) {
     test::FakePlatform platform;
+    const auto limit = std::make_shared<test::Gate>();
+    platform.clock->waitGate = limit;
     auto preferences = std::make_unique<GatedPreferences>();
-    preferences->values.insert(QStringLiteral("morvane_qlr_favorite_vendors"),
+    preferences->values.insert(platform::preference_keys::favoriteVendors(),
                                QStringLiteral(R"(["A"])"));
     test::FakeMessenger messenger;
     const VendorServices services{*preferences, *platform.fileDialogs, *platform.clock, messenger,
                                   nullptr};
-    testing::internal::CaptureStderr();
+    test::LogCapture capturedLog;
     SettingsScreen screen(services, nullptr, 300ms);
-    preferences->gate.start(50);
+    EXPECT_EQ(platform.clock->waits, std::vector<std::chrono::milliseconds>{300ms});
+    preferences->gate.open();
     ASSERT_TRUE(waitUntil([&] { return !screen.state().isLoadingFavorites(); }, 5s));
-    test::pump(400ms);
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+    // The limit passing after the load changes nothing.
+    limit->open();
+    QCoreApplication::processEvents();
+    const QString log = QString::fromStdString(capturedLog.take());
     EXPECT_FALSE(log.contains(QStringLiteral("タイムアウト")));
     EXPECT_EQ(card(screen).names, QStringList{QStringLiteral("A")});
 }
@@ -224,9 +241,9 @@ TEST(SettingsScreen, deletedRow_comesBackInItsPlaceWithTheBarsUndo) {
     EXPECT_EQ(card(*screen).names,
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_EQ(f.stored(), QStringLiteral(R"(["A","B","C"])"));
-    // Taken back twice, it is still there once.
+    // Taken back twice, it is still there once. The fake store answers at once, so the action
+    // has ended when it returns.
     bar.action();
-    test::pump(50ms);
     EXPECT_EQ(f.stored(), QStringLiteral(R"(["A","B","C"])"));
 }
 
@@ -264,7 +281,7 @@ TEST(SettingsScreen, renaming_writesOnlyAChangedName) {
         ScreenFixture::waitLoaded(*screen);
         QTest::mouseClick(rowButton(*screen, QStringLiteral("B"), QStringLiteral("editFavorite")),
                           Qt::LeftButton);
-        test::pump(50ms);
+        ASSERT_TRUE(waitUntil([&] { return !f.prompts.nameRequests.empty(); }));
         ASSERT_EQ(f.prompts.nameRequests.size(), 1u);
         EXPECT_EQ(f.prompts.nameRequests[0].purpose, NamePurpose::Rename);
         EXPECT_EQ(f.prompts.nameRequests[0].initial, QStringLiteral("B"));
@@ -290,18 +307,19 @@ TEST(SettingsScreen, addingAnExistingName_movesItToTheFirstRow) {
 TEST(SettingsScreen, failedWriteDuringAnEdit_isLoggedAndLeavesTheCard) {
     ScreenFixture f;
     f.store(QStringLiteral(R"(["A"])"));
-    f.fake.preferences->failingWrites.append(QStringLiteral("morvane_qlr_favorite_vendors"));
+    f.fake.preferences->failingWrites.append(platform::preference_keys::favoriteVendors());
     f.prompts.names.push_back(QStringLiteral("B"));
     auto screen = f.open();
     ScreenFixture::waitLoaded(*screen);
-    testing::internal::CaptureStderr();
+    test::LogCapture capturedLog;
     QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("addFavorite")),
                       Qt::LeftButton);
     QTest::mouseClick(rowButton(*screen, QStringLiteral("A"), QStringLiteral("removeFavorite")),
                       Qt::LeftButton);
-    test::pump(50ms);
-    const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
-    EXPECT_TRUE(log.contains(QStringLiteral("Cannot write preferences")));
+    ASSERT_TRUE(waitUntil([&] {
+        return QString::fromStdString(capturedLog.text())
+            .contains(QStringLiteral("Cannot write preferences"));
+    }));
     EXPECT_EQ(card(*screen).names, QStringList{QStringLiteral("A")});
     EXPECT_TRUE(f.messenger.bars.empty());
 }
@@ -381,8 +399,11 @@ TEST(SettingsScreen, closedWhileTheNameDialogIsOpen_changesNothingAndDoesNotCras
     ScreenFixture::waitLoaded(*real);
     QTest::mouseClick(real->findChild<QPushButton*>(QStringLiteral("addFavorite")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return real->findChild<QDialog*>() != nullptr; }));
+    const QPointer<QDialog> dialog = real->findChild<QDialog*>();
     real.reset();
-    test::pump(100ms);
+    ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); }));
+    // The add that awaited the dialog resumes from a queued call.
+    QCoreApplication::processEvents();
     EXPECT_EQ(f.stored(), QStringLiteral(R"(["A"])"));
     EXPECT_EQ(f.fake.preferences->writes, 0);
 }

@@ -1,31 +1,48 @@
 #pragma once
-// Captures the diagnostic log (standard error) of one scope.
+// Captures the diagnostic log of one scope through a log sink.
 
-#include <gtest/gtest.h>
+#include "platform/log_sink.h"
+
+#include <QMutex>
 #include <QString>
 #include <string>
 
 namespace quillory::test {
 
-class LogCapture {
+class LogCapture : private platform::LogSink {
 public:
-    LogCapture() { testing::internal::CaptureStderr(); }
+    // Installed once every member is ready: another thread may log at once.
+    LogCapture() { previous_ = platform::setLogSink(this); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-    ~LogCapture() { take(); }
+    ~LogCapture() override { take(); }
 
-    // Everything logged since the capture began; ends the capture.
+    // Everything logged since the capture began, each line ended by a line feed; ends the
+    // capture.
     std::string take() {
         if (!taken_) {
-            text_ = testing::internal::GetCapturedStderr();
+            platform::setLogSink(previous_);
             taken_ = true;
         }
-        return text_;
+        return text();
+    }
+
+    // Everything logged so far; the capture goes on.
+    std::string text() const {
+        const QMutexLocker locker(&mutex_);
+        return text_.toStdString();
     }
 
 private:
+    void write(const QString& line) override {
+        const QMutexLocker locker(&mutex_);
+        text_ += line + u'\n';
+    }
+
+    platform::LogSink* previous_ = nullptr;
     bool taken_ = false;
-    std::string text_;
+    mutable QMutex mutex_;
+    QString text_;
 };
 
 // True when `log` holds `line` as a whole line.

@@ -83,7 +83,7 @@ TEST(NameDialog, renaming_startsWithTheNameAndIgnoresABlankField) {
     dialog->field()->setText(QStringLiteral(" \u3000 "));
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     QTest::keyClick(dialog->field(), Qt::Key_Enter);
-    test::pump(50ms);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(dialog->isVisible());
 
     dialog->field()->setText(QStringLiteral(" Amazon Japan "));

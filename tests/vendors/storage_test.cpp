@@ -1,6 +1,7 @@
 // The favourite vendors store over the preferences: each operation's list and what it writes.
 
 #include "platform/errors.h"
+#include "platform/preference_keys.h"
 #include "run_async.h"
 #include "vendor_fakes.h"
 #include "vendors/favorite_vendors_storage.h"
@@ -147,7 +148,7 @@ TEST(FavoriteVendorsStorage, saveFavorites_writesCompactArrayWithLettersUnescape
     runAsync(storage.saveFavorites(names({"楽天", "a\"b\\c", "tab\there", "x y"})));
     EXPECT_EQ(f.stored(), QStringLiteral(R"(["楽天","a\"b\\c","tab\there","x y"])"));
     EXPECT_EQ(f.fake.preferences->writtenKeys,
-              QStringList{QStringLiteral("morvane_qlr_favorite_vendors")});
+              QStringList{platform::preference_keys::favoriteVendors()});
 
     runAsync(storage.saveFavorites({}));
     EXPECT_EQ(f.stored(), QStringLiteral("[]"));
@@ -156,7 +157,7 @@ TEST(FavoriteVendorsStorage, saveFavorites_writesCompactArrayWithLettersUnescape
 TEST(FavoriteVendorsStorage, failedWrite_passesToTheCallerAndKeepsTheStoredList) {
     VendorFixture f;
     f.store(QStringLiteral(R"(["A"])"));
-    f.fake.preferences->failingWrites.append(FavoriteVendorsStorage::preferencesKey());
+    f.fake.preferences->failingWrites.append(platform::preference_keys::favoriteVendors());
     const FavoriteVendorsStorage storage(*f.fake.preferences, *f.fake.clock);
     EXPECT_THROW(runAsync(storage.addFavorite(QStringLiteral("B"))), platform::FileSystemError);
     EXPECT_THROW(runAsync(storage.removeFavorite(QStringLiteral("A"))), platform::FileSystemError);

@@ -3,6 +3,7 @@
 // queues.
 
 #include "fake_platform.h"
+#include "platform/preference_keys.h"
 #include "ui/message_bar.h"
 #include "vendors/favorite_prompts.h"
 #include "vendors/vendor_services.h"
@@ -79,10 +80,10 @@ struct VendorFixture {
                                        withFakePrompts ? &prompts : nullptr};
     }
     QString stored() const {
-        return fake.preferences->values.value(QStringLiteral("morvane_qlr_favorite_vendors"));
+        return fake.preferences->values.value(platform::preference_keys::favoriteVendors());
     }
     void store(const QString& text) {
-        fake.preferences->values.insert(QStringLiteral("morvane_qlr_favorite_vendors"), text);
+        fake.preferences->values.insert(platform::preference_keys::favoriteVendors(), text);
     }
 };
 

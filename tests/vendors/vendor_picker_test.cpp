@@ -296,7 +296,7 @@ TEST(VendorPicker, closingWithoutChoice_givesNothing) {
         ASSERT_NE(dialog, nullptr);
         QTest::keyClicks(dialog->searchField(), QStringLiteral("Amazon"));
         QTest::keyClick(dialog->searchField(), Qt::Key_Return);
-        test::pump(50ms);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(dialog->isVisible());
         dialog->close();
         EXPECT_EQ(runAsync(std::move(task), 5s), std::nullopt);

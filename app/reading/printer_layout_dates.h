@@ -10,6 +10,6 @@ namespace quillory::reading {
 
 // The real calendar dates of those forms in `text`, as "YYYYMMDD", in text order, each once
 // and none of those already in `known`.
-QStringList extractMoreDates(const QString& text, const QStringList& known);
+QStringList extractPrinterLayoutDates(const QString& text, const QStringList& known);
 
 }  // namespace quillory::reading

@@ -7,6 +7,6 @@ class QMainWindow;
 namespace quillory::screen {
 
 // The app's entry: puts the application root into `window`. `platform` outlives the window.
-void runApp(QMainWindow& window, platform::Platform& platform);
+void setUpMainWindow(QMainWindow& window, platform::Platform& platform);
 
 }  // namespace quillory::screen

@@ -1,17 +1,18 @@
 #include "filed_name.h"
 
-#include "reading/file_name_rule.h"
+#include "file_name_rule.h"
 
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
 
-namespace quillory::archive {
+namespace quillory::reading {
 
 namespace {
 
 constexpr qsizetype kDateLength = 8;
-constexpr int kHighestCopyNumber = 100;
+constexpr qsizetype kYearLength = 4;
+constexpr qsizetype kMonthLength = 2;
 
 bool isAsciiDigits(QStringView text) {
     if (text.isEmpty()) {
@@ -34,7 +35,7 @@ bool isCalendarDate(QStringView text) {
 
 // The characters the rule removes from a memo, so a memo never holds them.
 bool holdsRemovedCharacter(QStringView memo) {
-    return std::any_of(memo.begin(), memo.end(), &reading::isRemovedFromMemo);
+    return std::any_of(memo.begin(), memo.end(), &isRemovedFromMemo);
 }
 
 // Memo, amount and vendor from what follows "{date}_", or nullopt when no split works.
@@ -70,10 +71,18 @@ int copyNumberAtEnd(const QString& rest) {
         return 0;
     }
     const int number = digits.toInt();
-    return number >= 2 && number <= kHighestCopyNumber ? number : 0;
+    return number >= kFirstCopyNumber && number <= kHighestCopyNumber ? number : 0;
 }
 
 }  // namespace
+
+QString withCopyNumber(const QString& path, int number) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const bool hasExtension = dot > path.lastIndexOf(u'/');
+    const QString stem = hasExtension ? path.left(dot) : path;
+    const QString extension = hasExtension ? path.mid(dot) : QString();
+    return stem + u'_' + QString::number(number) + extension;
+}
 
 bool isAmountText(QStringView text) {
     if (!isAsciiDigits(text) || text.size() > 18) {
@@ -109,4 +118,40 @@ std::optional<FiledName> readFiledName(const QString& fileName) {
     return name;
 }
 
-}  // namespace quillory::archive
+std::optional<YearMonth> yearMonthOf(const QString& date) {
+    if (date.size() < kYearMonthLength) {
+        return std::nullopt;
+    }
+    YearMonth yearMonth{date.left(kYearLength), date.mid(kYearLength, kMonthLength)};
+    const int month = yearMonth.month.toInt();
+    if (!isYearFolderName(yearMonth.year) || !isMonthFolderName(yearMonth.month) || month < 1 ||
+        month > 12) {
+        return std::nullopt;
+    }
+    return yearMonth;
+}
+
+QString monthFolderPath(const QString& saveFolder, const YearMonth& yearMonth) {
+    return saveFolder + u'/' + yearMonth.year + u'/' + yearMonth.month;
+}
+
+bool isYearFolderName(QStringView name) {
+    return name.size() == kYearLength && isAsciiDigits(name);
+}
+
+bool isMonthFolderName(QStringView name) {
+    return name.size() == kMonthLength && isAsciiDigits(name);
+}
+
+bool isMonthFolder(QStringView relativeFolder) {
+    const qsizetype slash = relativeFolder.indexOf(u'/');
+    return slash >= 0 && isYearFolderName(relativeFolder.left(slash)) &&
+           isMonthFolderName(relativeFolder.mid(slash + 1));
+}
+
+QString saveFolderOfFiled(const QString& filedPath) {
+    // File, month folder and year folder are the last three parts.
+    return filedPath.section(u'/', 0, -4);
+}
+
+}  // namespace quillory::reading

@@ -29,15 +29,17 @@ namespace quillory::screen {
 
 class ReceiptScreen;
 
-class QuilloryApp : public QWidget, public ui::Messenger {
+class AppRoot : public QWidget, public ui::Messenger {
     Q_OBJECT
 public:
-    QuilloryApp(platform::Platform& platform, std::shared_ptr<filing::FileSystem> fileSystem,
-                QWidget* parent = nullptr);
-    ~QuilloryApp() override;
+    AppRoot(platform::Platform& platform, std::shared_ptr<filing::FileSystem> fileSystem,
+            QWidget* parent = nullptr);
+    ~AppRoot() override;
 
     static constexpr const char* kTitle = "Quillory";
 
+    // The receipt screen: the bottom page of the stack, shown at the start and again whenever
+    // the page above it closes.
     ReceiptScreen& home() const { return *home_; }
     QStackedWidget& pages() const { return *pages_; }
     ui::MessageBarHost& messageBar() const { return *messageBar_; }
@@ -69,8 +71,8 @@ private:
     QStackedWidget* pages_;
     ReceiptScreen* home_;
     ui::MessageBarHost* messageBar_;
-    // Keeps the PDF engine initialised for the whole run: it starts with the first live
-    // document and shuts down with the last.
+    // Made once the window has been painted, and kept: the PDF engine would otherwise start
+    // with each first live document and shut down with the last.
     std::unique_ptr<QPdfDocument> pdfEngine_;
     bool painted_ = false;
 };

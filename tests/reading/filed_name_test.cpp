@@ -1,18 +1,14 @@
-// Reading filed names back: a round trip through the file name rule and the filing's unique
-// names, the names that read differently from what was typed (and why), and the names the
-// rule never makes.
-#include "archive/filed_name.h"
-#include "filing/file_system.h"
-#include "filing/unique_path.h"
-#include "platform/errors.h"
+// Filed names and folders both ways: a round trip through the file name rule and the "_N"
+// numbers, the names that read differently from what was typed (and why), the names the rule
+// never makes, and the month folders of dates and of filed paths.
+#include "reading/filed_name.h"
 #include "reading/file_name_rule.h"
 
 #include <gtest/gtest.h>
-#include <QSet>
 
 #include "qt_printers.h"
 
-namespace quillory::archive {
+namespace quillory::reading {
 
 void PrintTo(const FiledName& name, std::ostream* os) {
     *os << "{date " << name.date.toStdString() << ", memo \"" << name.memo.toStdString()
@@ -22,45 +18,10 @@ void PrintTo(const FiledName& name, std::ostream* os) {
 
 namespace {
 
-// A month folder in which some names are taken; only existence is ever asked.
-class TakenNames : public filing::FileSystem {
-public:
-    explicit TakenNames(QSet<QString> taken) : taken_(std::move(taken)) {}
-    bool fileExists(const QString& path) const override { return taken_.contains(path); }
-    bool folderExists(const QString&) const override { return true; }
-    filing::EntryKind entryKind(const QString&) const override { unused(); }
-    bool makeFolder(const QString&) override { unused(); }
-    void renameNoReplace(const QString&, const QString&) override { unused(); }
-    void copyExclusive(const QString&, const QString&) override { unused(); }
-    void removeFile(const QString&) override { unused(); }
-    void removeEmptyFolder(const QString&) override { unused(); }
-    void syncFolder(const QString&) override { unused(); }
-    QByteArray contentHash(const QString&) const override { unused(); }
-    void writeFileAtomically(const QString&, const QByteArray&) override { unused(); }
-    QByteArray readFile(const QString&) const override { unused(); }
-    QStringList folderEntries(const QString&) const override { unused(); }
-    std::unique_ptr<filing::FileLock> tryLock(const QString&) override { unused(); }
-    qint64 fileSize(const QString&) const override { return unused(); }
-
-private:
-    [[noreturn]] static qint64 unused() { throw platform::Error(QStringLiteral("not here")); }
-    QSet<QString> taken_;
-};
-
 // The name the filing gives a receipt in a month folder where the rule's name and its first
 // `taken - 1` numbered variants are already taken.
 QString filedName(const QString& ruleName, int taken) {
-    const QString folder = QStringLiteral("/save/2024/03/");
-    QSet<QString> names;
-    if (taken > 0) {
-        names << folder + ruleName;
-    }
-    const QString stem = ruleName.chopped(4);
-    for (int number = 2; number <= taken; ++number) {
-        names << folder + stem + u'_' + QString::number(number) + QStringLiteral(".pdf");
-    }
-    const QString path = filing::getUniqueFilePath(folder + ruleName, TakenNames(names));
-    return path.mid(folder.size());
+    return taken == 0 ? ruleName : withCopyNumber(ruleName, taken + 1);
 }
 
 struct TypedReceipt {
@@ -79,9 +40,9 @@ FiledName expected(const char16_t* date, const char16_t* memo, qint64 amount,
 }
 
 std::optional<FiledName> fileAndRead(const TypedReceipt& receipt) {
-    const QString ruleName = reading::suggestedFileName(
-        QString::fromUtf16(receipt.date), QString::fromUtf16(receipt.amount),
-        QString::fromUtf16(receipt.vendor), QString::fromUtf16(receipt.memo));
+    const QString ruleName =
+        suggestedFileName(QString::fromUtf16(receipt.date), QString::fromUtf16(receipt.amount),
+                          QString::fromUtf16(receipt.vendor), QString::fromUtf16(receipt.memo));
     EXPECT_FALSE(ruleName.isEmpty());
     return readFiledName(filedName(ruleName, receipt.taken));
 }
@@ -236,5 +197,101 @@ TEST(IsAmountText, table_plainNumbersOnly) {
     }
 }
 
+TEST(WithCopyNumber, table_numberGoesBeforeTheExtensionOfTheFileName) {
+    const struct {
+        const char* name;
+        const char16_t* path;
+        int number;
+        const char16_t* numbered;
+    } rows[] = {
+        {"name with extension", u"/s/2024/03/20240315_100_A.pdf", 2,
+         u"/s/2024/03/20240315_100_A_2.pdf"},
+        {"highest number", u"/s/a.pdf", 100, u"/s/a_100.pdf"},
+        {"only the last dot starts the extension", u"/s/a.b.pdf", 3, u"/s/a.b_3.pdf"},
+        {"no extension", u"/s/notes", 2, u"/s/notes_2"},
+        {"dot in a folder name only", u"/a.b/notes", 2, u"/a.b/notes_2"},
+        {"bare file name", u"x.pdf", 7, u"x_7.pdf"},
+        {"hidden file", u"/s/.pdf", 2, u"/s/_2.pdf"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(withCopyNumber(QString::fromUtf16(row.path), row.number),
+                  QString::fromUtf16(row.numbered));
+    }
+}
+
+TEST(WithCopyNumber, everyNumberReadsBack) {
+    const QString ruleName = QStringLiteral("20240315_会議_1100_Amazon.pdf");
+    for (int number = kFirstCopyNumber; number <= kHighestCopyNumber; ++number) {
+        SCOPED_TRACE(number);
+        const std::optional<FiledName> read = readFiledName(withCopyNumber(ruleName, number));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, expected(u"20240315", u"会議", 1100, u"Amazon", number));
+    }
+    // Past the highest number the "_N" is the vendor's.
+    EXPECT_EQ(readFiledName(withCopyNumber(ruleName, kHighestCopyNumber + 1)),
+              expected(u"20240315", u"会議", 1100, u"Amazon_101", 1));
+}
+
+TEST(YearMonthOf, table_firstSixCharactersOrNothing) {
+    const struct {
+        const char* name;
+        QString date;
+        std::optional<YearMonth> yearMonth;
+    } rows[] = {
+        {"full date", QStringLiteral("20240315"), YearMonth{"2024", "03"}},
+        {"six characters", QStringLiteral("202412"), YearMonth{"2024", "12"}},
+        {"longer text", QStringLiteral("20250101x"), YearMonth{"2025", "01"}},
+        {"five characters", QStringLiteral("20243"), std::nullopt},
+        {"month 00", QStringLiteral("20240015"), std::nullopt},
+        {"month 13", QStringLiteral("20241301"), std::nullopt},
+        {"hyphens", QStringLiteral("2024-03-15"), std::nullopt},
+        {"full-width digits", QStringLiteral("２０２４０３１５"), std::nullopt},
+        {"slash in the year", QStringLiteral("20/40315"), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::optional<YearMonth> yearMonth = yearMonthOf(row.date);
+        ASSERT_EQ(yearMonth.has_value(), row.yearMonth.has_value());
+        if (yearMonth) {
+            EXPECT_EQ(yearMonth->year, row.yearMonth->year);
+            EXPECT_EQ(yearMonth->month, row.yearMonth->month);
+            EXPECT_EQ(monthFolderPath(QStringLiteral("/s"), *yearMonth),
+                      QStringLiteral("/s/") + row.yearMonth->year + u'/' + row.yearMonth->month);
+        }
+    }
+}
+
+// A filed path leads back to its month folder and save folder.
+TEST(FiledFolders, table_monthFolderAndSaveFolderOfAFiledPath) {
+    const struct {
+        const char* name;
+        const char16_t* relativeFolder;
+        bool monthFolder;
+    } rows[] = {
+        {"year and month", u"2024/03", true},
+        {"month that is no month still lies in the scan's shape", u"2024/13", true},
+        {"year of three digits", u"202/03", false},
+        {"month of one digit", u"2024/3", false},
+        {"one level", u"2024", false},
+        {"three levels", u"2024/03/15", false},
+        {"letters", u"abcd/ef", false},
+        {"full-width digits", u"２０２４/０３", false},
+        {"empty", u"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(isMonthFolder(QString::fromUtf16(row.relativeFolder)), row.monthFolder);
+    }
+    const YearMonth march{QStringLiteral("2024"), QStringLiteral("03")};
+    for (const QString& save : {QStringLiteral("/home/u/領収書"), QStringLiteral("/a.b/2023/12")}) {
+        SCOPED_TRACE(save.toStdString());
+        const QString folder = monthFolderPath(save, march);
+        EXPECT_TRUE(isMonthFolder(QStringView(folder).mid(save.size() + 1)));
+        EXPECT_EQ(saveFolderOfFiled(folder + QStringLiteral("/20240315_100_A.pdf")), save);
+        EXPECT_EQ(saveFolderOfFiled(withCopyNumber(folder + QStringLiteral("/x.pdf"), 2)), save);
+    }
+}
+
 }  // namespace
-}  // namespace quillory::archive
+}  // namespace quillory::reading

@@ -1,8 +1,8 @@
-#include "app_main.h"
+#include "main_window_setup.h"
 
+#include "app_root.h"
 #include "filing/posix_file_system.h"
 #include "platform/log.h"
-#include "quillory_app.h"
 #include "ui/app_palette.h"
 #include "ui/qt_translations.h"
 
@@ -11,14 +11,14 @@
 
 namespace quillory::screen {
 
-void runApp(QMainWindow& window, platform::Platform& platform) {
+void setUpMainWindow(QMainWindow& window, platform::Platform& platform) {
     if (!ui::installQtTranslations(*QCoreApplication::instance())) {
         platform::logLine(QStringLiteral("Qtの日本語翻訳が見つかりません"));
     }
     QApplication::setPalette(ui::applicationPalette());
-    window.setWindowTitle(QString::fromLatin1(QuilloryApp::kTitle));
+    window.setWindowTitle(QString::fromLatin1(AppRoot::kTitle));
     window.setCentralWidget(
-        new QuilloryApp(platform, std::make_shared<filing::PosixFileSystem>(), &window));
+        new AppRoot(platform, std::make_shared<filing::PosixFileSystem>(), &window));
 }
 
 }  // namespace quillory::screen

@@ -1,4 +1,4 @@
-#include "quillory_app.h"
+#include "app_root.h"
 
 #include "archive/archive_index.h"
 #include "journal/journal_person.h"
@@ -25,8 +25,8 @@
 
 namespace quillory::screen {
 
-QuilloryApp::QuilloryApp(platform::Platform& platform,
-                         std::shared_ptr<filing::FileSystem> fileSystem, QWidget* parent)
+AppRoot::AppRoot(platform::Platform& platform, std::shared_ptr<filing::FileSystem> fileSystem,
+                 QWidget* parent)
     : QWidget(parent),
       platform_(platform),
       fileSystem_(std::move(fileSystem)),
@@ -44,45 +44,45 @@ QuilloryApp::QuilloryApp(platform::Platform& platform,
     messageBar_ = new ui::MessageBarHost(this);
     home_ = new ReceiptScreen(platform, fileSystem_, *this, pages_);
     pages_->addWidget(home_);
-    connect(home_, &ReceiptScreen::settingsRequested, this, &QuilloryApp::openSettings);
-    connect(home_, &ReceiptScreen::searchRequested, this, &QuilloryApp::openSearch);
+    connect(home_, &ReceiptScreen::settingsRequested, this, &AppRoot::openSettings);
+    connect(home_, &ReceiptScreen::searchRequested, this, &AppRoot::openSearch);
     home_->state().setArchive(archive_);
     new IndexUpkeep(home_->state(), platform, fileSystem_, archive_, this);
     new ui::FocusRing(this);
     auto* quitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     quitKey->setContext(Qt::WindowShortcut);
-    connect(quitKey, &QShortcut::activated, this, &QuilloryApp::quit);
+    connect(quitKey, &QShortcut::activated, this, &AppRoot::quit);
 }
 
-bool QuilloryApp::event(QEvent* event) {
+bool AppRoot::event(QEvent* event) {
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
         // Queued: the frame being painted reaches the screen first.
-        QTimer::singleShot(0, this, &QuilloryApp::prepareAfterFirstPaint);
+        QTimer::singleShot(0, this, &AppRoot::prepareAfterFirstPaint);
     }
     return QWidget::event(event);
 }
 
-void QuilloryApp::prepareAfterFirstPaint() {
+void AppRoot::prepareAfterFirstPaint() {
     // Preparing the PDF engine must not hold up the first frame.
     pdfEngine_ = std::make_unique<QPdfDocument>();
 }
 
-QuilloryApp::~QuilloryApp() {
+AppRoot::~AppRoot() {
     // A hashing pass stops between files; a search or an update in flight ends here, not after
     // the application object is gone.
     archive_->finishWork();
 }
 
-void QuilloryApp::showMessage(ui::MessageBar bar) {
+void AppRoot::showMessage(ui::MessageBar bar) {
     messageBar_->show(std::move(bar));
 }
 
-void QuilloryApp::hideMessage() {
+void AppRoot::hideMessage() {
     messageBar_->dismiss();
 }
 
-void QuilloryApp::openSettings() {
+void AppRoot::openSettings() {
     vendors::VendorServices services{*platform_.preferences, *platform_.fileDialogs,
                                      *platform_.clock, *this, nullptr};
     auto* page = new vendors::SettingsScreen(services, pages_);
@@ -105,7 +105,7 @@ void QuilloryApp::openSettings() {
     });
 }
 
-void QuilloryApp::openSearch() {
+void AppRoot::openSearch() {
     auto* page = new SearchScreen(
         SearchServices{platform_, *this, archive_, fileSystem_, home_->state().saveFolder()},
         pages_);
@@ -118,7 +118,7 @@ void QuilloryApp::openSearch() {
     });
 }
 
-void QuilloryApp::showPage(QWidget* page) {
+void AppRoot::showPage(QWidget* page) {
     pages_->addWidget(page);
     pages_->setCurrentWidget(page);
     // The last filing's bar belongs to the receipt screen: over another page it would cover
@@ -126,13 +126,13 @@ void QuilloryApp::showPage(QWidget* page) {
     messageBar_->timeOutIfKept(std::chrono::seconds(4));
 }
 
-void QuilloryApp::quit() {
+void AppRoot::quit() {
     // Raised now, so the workers are already stopping while the window closes.
     home_->state().cancelRecognition();
     window()->close();
 }
 
-void QuilloryApp::closePage(QWidget* page) {
+void AppRoot::closePage(QWidget* page) {
     pages_->removeWidget(page);
     page->deleteLater();
     pages_->setCurrentWidget(home_);

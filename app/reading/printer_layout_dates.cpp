@@ -1,4 +1,4 @@
-#include "reading/more_dates.h"
+#include "reading/printer_layout_dates.h"
 
 #include "reading/date_proposal.h"
 #include "reading/ecma_regex.h"
@@ -23,7 +23,7 @@ int eraOffset(QStringView era) {
 
 }  // namespace
 
-QStringList extractMoreDates(const QString& receiptText, const QStringList& known) {
+QStringList extractPrinterLayoutDates(const QString& receiptText, const QStringList& known) {
     // Blanks (ECMAScript's \s, the ideographic space included) may stand between every part.
     static const QRegularExpression kSpacedUnits =
         compileEcmaPattern(uR"((\d{4})\s*年\s*(\d{1,2})\s*月\s*(\d{1,2})\s*日)");

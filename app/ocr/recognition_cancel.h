@@ -6,7 +6,7 @@
 
 namespace quillory::ocr {
 
-class CancelFlag {
+class RecognitionCancel {
 public:
     void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
     bool isCancelled() const { return cancelled_.load(std::memory_order_relaxed); }
