@@ -67,6 +67,14 @@ QCoro::Task<QString> record(ReceiptChangeContext context, journal::Event event) 
 QCoro::Task<ReceiptChanged> finish(ReceiptChangeContext context, journal::EventKind kind,
                                    QString reason, journal::ReceiptValues before,
                                    journal::ReceiptValues after) {
+    // The journal first: it is the record; the index is a cache the folder rebuilds, and a
+    // search it starts sees the event in the history already.
+    journal::Event event;
+    event.kind = kind;
+    event.reason = reason;
+    event.before = before;
+    event.after = after;
+    const QString problem = co_await record(context, event);
     // The index learns both paths: the old one leaves it, the new one comes with what the
     // filing read from the document. A withdrawn path lies outside the month folders and is
     // left alone by the index.
@@ -79,12 +87,6 @@ QCoro::Task<ReceiptChanged> finish(ReceiptChangeContext context, journal::EventK
         // The index is a cache the folder rebuilds: the next refresh brings it in step.
         platform::logLine(QStringLiteral("索引を更新できません: ") + platform::errorText(error));
     }
-    journal::Event event;
-    event.kind = kind;
-    event.reason = reason;
-    event.before = before;
-    event.after = after;
-    const QString problem = co_await record(context, event);
     co_return ReceiptChanged{after.path, problem};
 }
 
