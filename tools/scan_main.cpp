@@ -29,7 +29,8 @@ constexpr char kUsage[] =
     "  --no-ocr              leaves PDFs without text unrecognised (no OCR)\n"
     "  --jobs N              recognises up to N pages at once, across files (default 1)\n"
     "  --registry DB         adds \"registrations\": each registration number found, with its\n"
-    "                        status in the invoice issuers' registry DB on the proposed date\n";
+    "                        status in the invoice issuers' registry DB on the proposed date,\n"
+    "                        and offers each registered name as a vendor (\"registry\")\n";
 
 int badUsage(const QString& message) {
     std::fprintf(stderr, "quillory-scan: %s\n%s", message.toLocal8Bit().constData(), kUsage);
@@ -141,9 +142,10 @@ int main(int argc, char** argv) {
                 return quillory::scan::writeRecord(stdout, file, reading);
             }
             try {
+                const std::vector<quillory::scan::RegistrationLine> lines =
+                    quillory::scan::registrationLines(*registry, reading, QDate::currentDate());
                 return quillory::scan::writeRecord(
-                    stdout, file, reading,
-                    quillory::scan::registrationLines(*registry, reading, QDate::currentDate()));
+                    stdout, file, quillory::scan::withRegisteredNames(reading, lines), lines);
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "quillory-scan: %s\n",
                              quillory::platform::errorText(error).toLocal8Bit().constData());

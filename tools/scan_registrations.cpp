@@ -23,4 +23,20 @@ std::vector<RegistrationLine> registrationLines(registry::RegistryDatabase& regi
     return lines;
 }
 
+reading::ReceiptReading withRegisteredNames(reading::ReceiptReading reading,
+                                            const std::vector<RegistrationLine>& lines) {
+    QStringList names;
+    for (const RegistrationLine& line : lines) {
+        if (line.name) {
+            names.append(*line.name);
+        }
+    }
+    if (reading.state != reading::ReadState::Read) {
+        return reading;
+    }
+    reading.vendors = reading::withRegistryNames(reading.vendors, names);
+    reading.proposedVendor = reading.vendors.isEmpty() ? QString() : reading.vendors.first().name;
+    return reading;
+}
+
 }  // namespace quillory::scan

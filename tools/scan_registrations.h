@@ -20,4 +20,9 @@ std::vector<RegistrationLine> registrationLines(registry::RegistryDatabase& regi
                                                 const reading::ReceiptReading& reading,
                                                 QDate fallback);
 
+// `reading` with the registered names of `lines` among its vendor candidates ("registry",
+// after the learned ones), and the proposed vendor the first candidate again.
+reading::ReceiptReading withRegisteredNames(reading::ReceiptReading reading,
+                                            const std::vector<RegistrationLine>& lines);
+
 }  // namespace quillory::scan

@@ -45,7 +45,8 @@ QCoro::Task<FiledReceipt> fileInto(ReceiptToFile receipt, QString folder,
             FiledReceipt{receipt.source, error.target(),
                          error.target().mid(error.target().lastIndexOf(u'/') + 1), month.year,
                          month.month, month.path, error.madeFolders().contains(month.path),
-                         error.madeFolders().contains(yearPath)},
+                         error.madeFolders().contains(yearPath), receipt.registrationNumber,
+                         receipt.taxes},
             UnfinishedMove{error.source(), error.target(), error.recordPath()});
     }
     if (done.madeFolders.contains(month.path)) {
@@ -59,7 +60,9 @@ QCoro::Task<FiledReceipt> fileInto(ReceiptToFile receipt, QString folder,
                        month.month,
                        month.path,
                        done.madeFolders.contains(month.path),
-                       done.madeFolders.contains(yearPath)};
+                       done.madeFolders.contains(yearPath),
+                       receipt.registrationNumber,
+                       receipt.taxes};
     co_return filed;
 }
 

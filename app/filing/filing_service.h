@@ -46,6 +46,9 @@ struct FiledReceipt {
     QString monthFolder;           // the folder of `target`, as resolved for the filing
     bool madeMonthFolder = false;  // the filing created the month folder
     bool madeYearFolder = false;   // ... and the year folder
+    // What the document said, as the receipt to file gave it (see ReceiptToFile).
+    QString registrationNumber = {};
+    QList<reading::RateTax> taxes = {};
 };
 
 // The save folder is not there, not the folder the user chose, or no absolute path:
@@ -139,6 +142,9 @@ public:
     // the folders its filing made (withdrawn; only when it still holds the source's bytes).
     QCoro::Task<void> finishUnfinished(UnfinishedMove move) const;
     QCoro::Task<void> withdrawUnfinished(UnfinishedMove move) const;
+
+    // The file system the filing moves files with (shared with what records the filings).
+    std::shared_ptr<FileSystem> fileSystem() const { return fileSystem_; }
 
     // Shows the save folder in the file manager, or its `subPath` below it when that exists.
     QCoro::Task<FolderShown> showSaveFolder(SaveFolder saveFolder, QString subPath) const;

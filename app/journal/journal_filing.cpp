@@ -16,6 +16,24 @@ QString pendingFolder(const QString& saveFolder) {
     return saveFolder + QStringLiteral("/.quillory/journal-pending");
 }
 
+FiledReceiptFacts filingFacts(const QString& target, const QString& source,
+                              const QString& registrationNumber,
+                              const QList<reading::RateTax>& taxes) {
+    FiledReceiptFacts facts;
+    facts.saveFolder = target.section(u'/', 0, -4);
+    facts.target = target;
+    facts.sourcePath = source;
+    if (const auto filed = reading::readFiledName(target.section(u'/', -1))) {
+        facts.date = filed->date;
+        facts.amount = filed->amount;
+        facts.vendor = filed->vendor;
+        facts.memo = filed->memo;
+    }
+    facts.registrationNumber = registrationNumber;
+    facts.taxes = taxes;
+    return facts;
+}
+
 QString relativeToSaveFolder(const QString& saveFolder, const QString& absolutePath) {
     QString folder = saveFolder;
     while (folder.size() > 1 && folder.endsWith(u'/')) {

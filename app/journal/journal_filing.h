@@ -30,6 +30,12 @@ struct FiledReceiptFacts {
     QList<reading::RateTax> taxes;
 };
 
+// The facts of a receipt filed at `target` ({save}/{YYYY}/{MM}/{name}) from `source`: the save
+// folder from the target's place, the values read back from its name.
+FiledReceiptFacts filingFacts(const QString& target, const QString& source,
+                              const QString& registrationNumber = {},
+                              const QList<reading::RateTax>& taxes = {});
+
 // `absolutePath` relative to `saveFolder`, "/"-separated; "" when it lies outside.
 QString relativeToSaveFolder(const QString& saveFolder, const QString& absolutePath);
 

@@ -1,5 +1,6 @@
 #include "journal_start.h"
 
+#include "filing/worker.h"
 #include "journal_chain.h"
 #include "journal_filing.h"
 #include "journal_verify.h"
@@ -177,6 +178,44 @@ StartReport openJournal(Journal& journal, const std::vector<filing::RecoveredMov
         }
     }
     return report;
+}
+
+QCoro::Task<StartReport> openJournalInBackground(QString saveFolder,
+                                                 std::vector<filing::RecoveredMove> recovered,
+                                                 platform::Preferences& preferences,
+                                                 std::shared_ptr<filing::FileSystem> fs,
+                                                 Progress progress) {
+    const QString person = co_await personFromPreferences(preferences);
+    const auto work = [saveFolder, recovered, person, fs, progress] {
+        Journal journal(saveFolder, fs);
+        return openJournal(journal, recovered, person, progress);
+    };
+    co_return co_await filing::onWorker(work);
+}
+
+QString startReportText(const StartReport& report) {
+    QStringList lines;
+    if (report.createdJournal && report.foundAtCreation > 0) {
+        lines << QStringLiteral("記録ファイルを作成し、保存済みの %1 件のファイルを記録しました")
+                     .arg(report.foundAtCreation);
+    }
+    for (const JournalProblem& problem : report.problems) {
+        lines << QStringLiteral("記録ファイルの問題: ") + problem.what;
+    }
+    for (const StartFinding& file : report.files) {
+        lines << file.what;
+    }
+    return lines.join(u'\n');
+}
+
+QStringList foundOutside(const StartReport& report) {
+    QStringList paths;
+    for (const StartFinding& file : report.files) {
+        if (file.state == StartFinding::State::FoundOutside) {
+            paths << file.path;
+        }
+    }
+    return paths;
 }
 
 void acceptFound(Journal& journal, const QStringList& paths, const QString& person) {

@@ -8,6 +8,9 @@
 #include "filing/move_recovery.h"
 #include "journal/journal.h"
 
+#include "platform/preferences.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -46,6 +49,20 @@ struct StartReport {
 // explains recorded as filed, the others reported. Blocking: call it on a worker.
 StartReport openJournal(Journal& journal, const std::vector<filing::RecoveredMove>& recovered,
                         const QString& person, const Progress& progress = {});
+
+// openJournal on a worker for the screen that opens `saveFolder`, the person read from the
+// preferences. `progress` is called on the worker.
+QCoro::Task<StartReport> openJournalInBackground(QString saveFolder,
+                                                 std::vector<filing::RecoveredMove> recovered,
+                                                 platform::Preferences& preferences,
+                                                 std::shared_ptr<filing::FileSystem> fs,
+                                                 Progress progress);
+
+// What the start found, for the user: one sentence a line ("" when nothing is worth saying).
+QString startReportText(const StartReport& report);
+
+// The folder-relative paths the start found outside the app.
+QStringList foundOutside(const StartReport& report);
 
 // Records the files the user accepted (folder-relative) as "found".
 void acceptFound(Journal& journal, const QStringList& paths, const QString& person);

@@ -20,7 +20,7 @@ bool hasValidCheckDigit(QStringView digits) {
     return check >= u'0' && check <= u'9' && check.unicode() - u'0' == 9 - sum % 9;
 }
 
-QStringList registrationNumbers(const QString& receiptText) {
+QStringList writtenRegistrationNumbers(const QString& receiptText) {
     // "T", then 13 digits with at most one blank or hyphen between two of them; no letter or
     // digit just before the T and no digit just after.
     static const QRegularExpression kNumber =
@@ -31,10 +31,17 @@ QStringList registrationNumbers(const QString& receiptText) {
         QString digits = m.captured(1);
         digits.remove(u' ').remove(u'-');
         const QString number = u'T' + digits;
-        if (hasValidCheckDigit(digits) && !numbers.contains(number)) {
+        if (!numbers.contains(number)) {
             numbers.append(number);
         }
     });
+    return numbers;
+}
+
+QStringList registrationNumbers(const QString& receiptText) {
+    QStringList numbers = writtenRegistrationNumbers(receiptText);
+    numbers.removeIf(
+        [](const QString& number) { return !hasValidCheckDigit(QStringView(number).sliced(1)); });
     return numbers;
 }
 

@@ -16,4 +16,8 @@ bool hasValidCheckDigit(QStringView digits);
 // ("T8-1100-0101-6860") is accepted; a longer run of digits is not a number.
 QStringList registrationNumbers(const QString& text);
 
+// Every registration number written in `text` as above, whatever its check digit: what a
+// misprinted or misread number is told apart by.
+QStringList writtenRegistrationNumbers(const QString& text);
+
 }  // namespace quillory::reading

@@ -14,6 +14,8 @@ QString sourceName(VendorCandidate::Source source) {
     switch (source) {
         case VendorCandidate::Source::Learned:
             return QStringLiteral("learned");
+        case VendorCandidate::Source::Registry:
+            return QStringLiteral("registry");
         case VendorCandidate::Source::Table:
             return QStringLiteral("table");
         case VendorCandidate::Source::Number:
@@ -24,8 +26,34 @@ QString sourceName(VendorCandidate::Source source) {
     return {};
 }
 
+QList<VendorCandidate> withRegistryNames(const QList<VendorCandidate>& candidates,
+                                         const QStringList& registryNames) {
+    QList<VendorCandidate> placed;
+    const auto isPlaced = [&](const QString& name) {
+        return std::any_of(placed.cbegin(), placed.cend(),
+                           [&](const VendorCandidate& c) { return c.name == name; });
+    };
+    qsizetype next = 0;
+    for (; next < candidates.size() && candidates[next].from == VendorCandidate::Source::Learned;
+         ++next) {
+        placed.append(candidates[next]);
+    }
+    for (const QString& name : registryNames) {
+        if (!name.isEmpty() && !isPlaced(name)) {
+            placed.append({name, VendorCandidate::Source::Registry});
+        }
+    }
+    for (; next < candidates.size(); ++next) {
+        if (!isPlaced(candidates[next].name)) {
+            placed.append(candidates[next]);
+        }
+    }
+    return placed;
+}
+
 QList<VendorCandidate> vendorCandidates(const QString& text, const QString& tableVendor,
-                                        const LearnedVendors* learned) {
+                                        const LearnedVendors* learned,
+                                        const QStringList& registryNames) {
     QList<VendorCandidate> candidates;
     const auto add = [&](const QString& name, VendorCandidate::Source from) {
         const bool known = std::any_of(candidates.cbegin(), candidates.cend(),
@@ -51,6 +79,7 @@ QList<VendorCandidate> vendorCandidates(const QString& text, const QString& tabl
             add(issuer, VendorCandidate::Source::Issuer);
         }
         add(proposedPickerVendor(text), VendorCandidate::Source::Table);
+        return withRegistryNames(candidates, registryNames);
     }
     return candidates;
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The vendors a receipt suggests, best first: the vendor the user last filed the receipt's
-// registration number under, the vendor table's match, the company printed beside the number,
-// and the issuers the text names.
+// registration number under, the name the issuers' registry gives for it, the vendor table's
+// match, the company printed beside the number, and the issuers the text names.
 
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace quillory::reading {
@@ -15,21 +16,28 @@ namespace quillory::reading {
 using LearnedVendors = QMap<QString, QString>;
 
 struct VendorCandidate {
-    enum class Source { Learned, Table, Number, Issuer };
+    enum class Source { Learned, Registry, Table, Number, Issuer };
     QString name;
     Source from = Source::Table;
     friend bool operator==(const VendorCandidate&, const VendorCandidate&) = default;
 };
 
-// "learned", "table", "number" or "issuer".
+// "learned", "registry", "table", "number" or "issuer".
 QString sourceName(VendorCandidate::Source source);
 
 // The candidates of `text`, each name once, in this order: learned names of its registration
-// numbers (in the numbers' text order), `tableVendor` when not empty, the companies printed
-// beside the registration numbers ("number"), then the other issuers. With
-// `learned` null only the table's vendor is given: guessing from the document is off.
+// numbers (in the numbers' text order), `registryNames` (the names the issuers' registry gives
+// for those numbers, looked up by the caller), `tableVendor` when not empty, the companies
+// printed beside the registration numbers ("number"), then the other issuers. With `learned`
+// null only the table's vendor is given: guessing from the document is off.
 QList<VendorCandidate> vendorCandidates(const QString& text, const QString& tableVendor,
-                                        const LearnedVendors* learned);
+                                        const LearnedVendors* learned,
+                                        const QStringList& registryNames = {});
+
+// `candidates` with `registryNames` ("registry") placed after the learned ones and before the
+// rest; a name already offered further down moves up and is offered once.
+QList<VendorCandidate> withRegistryNames(const QList<VendorCandidate>& candidates,
+                                         const QStringList& registryNames);
 
 // The stored form of the learned vendors: a compact JSON object, number → vendor.
 QString encodeLearnedVendors(const LearnedVendors& learned);

@@ -3,6 +3,7 @@
 #include "filing/month_folder.h"
 #include "reading/file_name_rule.h"
 #include "reading/offered_candidates.h"
+#include "reading/registration_number.h"
 
 namespace quillory::screen {
 
@@ -18,6 +19,27 @@ QString ReceiptDraft::suggestedFileName() const {
 
 bool ReceiptDraft::isAmountZero() const {
     return reading::isAmountZero(amount());
+}
+
+QString ReceiptDraft::registrationNumber() const {
+    for (const QString& number : writtenNumbers_) {
+        if (reading::hasValidCheckDigit(QStringView(number).sliced(1))) {
+            return number;
+        }
+    }
+    return {};
+}
+
+QList<reading::TaxFinding> ReceiptDraft::taxFindings() const {
+    std::optional<qint64> total;
+    if (!amount().isEmpty() && amountProblem().isEmpty()) {
+        bool ok = false;
+        const qint64 value = reading::amountForName(amount()).toLongLong(&ok);
+        if (ok) {
+            total = value;
+        }
+    }
+    return reading::checkTaxes(taxRates_, total);
 }
 
 QString ReceiptDraft::dateProblem() const {
@@ -75,6 +97,10 @@ void ReceiptDraft::clear() {
     dateCandidates_.clear();
     amountCandidates_.clear();
     vendorCandidates_.clear();
+    vendorSources_.clear();
+    proposedVendor_.clear();
+    writtenNumbers_.clear();
+    taxRates_.clear();
     dateFinished_ = false;
     for (ui::TextFieldController* field :
          {&dateField_, &amountField_, &vendorField_, &memoField_}) {
@@ -85,10 +111,14 @@ void ReceiptDraft::clear() {
 void ReceiptDraft::propose(const reading::ReceiptReading& reading) {
     dateCandidates_ = reading::offeredDates(reading.dates + reading.printerLayoutDates);
     amountCandidates_ = reading.amountChoices;
+    vendorSources_ = reading.vendors;
     vendorCandidates_.clear();
     for (const reading::VendorCandidate& candidate : reading.vendors) {
         vendorCandidates_.append(candidate.name);
     }
+    proposedVendor_ = reading.proposedVendor;
+    writtenNumbers_ = reading::writtenRegistrationNumbers(reading.text);
+    taxRates_ = reading.taxes.rates;
     dateFinished_ = false;
     vendorField_.setText(reading.proposedVendor);
     dateField_.setText(reading.proposedDate);
@@ -106,6 +136,20 @@ void ReceiptDraft::selectAmount(const QString& amount) {
 
 void ReceiptDraft::selectVendor(const QString& vendor) {
     vendorField_.setText(vendor);
+}
+
+void ReceiptDraft::offerRegistryNames(const QStringList& names) {
+    vendorSources_ = reading::withRegistryNames(vendorSources_, names);
+    vendorCandidates_.clear();
+    for (const reading::VendorCandidate& candidate : vendorSources_) {
+        vendorCandidates_.append(candidate.name);
+    }
+    if (!vendorSources_.isEmpty() && vendor() == proposedVendor_) {
+        proposedVendor_ = vendorSources_.first().name;
+        if (vendor() != proposedVendor_) {
+            vendorField_.setText(proposedVendor_);
+        }
+    }
 }
 
 void ReceiptDraft::typeDate(const QString& text, int cursor) {

@@ -1,7 +1,8 @@
 #pragma once
 // The receipt being filled in: its date and amount candidates, the four values the user
 // confirms (date, amount, vendor, memo) with the text fields that edit them, and what follows
-// from them: the proposed file name and whether it can be filed.
+// from them: the proposed file name and whether it can be filed. Also what the document says
+// that no field holds: its registration numbers and its tax per rate.
 
 #include "reading/receipt_reading.h"
 #include "reading/typed_fields.h"
@@ -18,6 +19,17 @@ public:
     const QStringList& amountCandidates() const { return amountCandidates_; }
     // The vendors the document suggests, best first.
     const QStringList& vendorCandidates() const { return vendorCandidates_; }
+    // The same with where each comes from.
+    const QList<reading::VendorCandidate>& vendorSources() const { return vendorSources_; }
+    // The registration numbers the document prints ("T" and 13 digits), whatever their check
+    // digit, in text order.
+    const QStringList& writtenNumbers() const { return writtenNumbers_; }
+    // The first of them whose check digit holds: the issuer's, as a filing keeps it; "".
+    QString registrationNumber() const;
+    // The tax per rate the document prints (none when it prints none).
+    const QList<reading::RateTax>& taxRates() const { return taxRates_; }
+    // How those figures fail against each other and against the amount as it now stands.
+    QList<reading::TaxFinding> taxFindings() const;
     // The values are the fields' texts. The date as typed; dateEntry() reads it.
     QString date() const { return dateField_.text(); }
     QString amount() const { return amountField_.text(); }
@@ -58,6 +70,10 @@ public:
     void selectDate(const QString& date);
     void selectAmount(const QString& amount);
     void selectVendor(const QString& vendor);
+    // The names the issuers' registry gives for the document's numbers join the vendor
+    // candidates (after the learned ones); the vendor field takes the first candidate when it
+    // still holds what was proposed.
+    void offerRegistryNames(const QStringList& names);
     // What the user typed, with the cursor where it is. The amount loses yen signs, "円",
     // separators and blanks and gets ASCII digits, and then its field shows the cleaned text.
     void typeDate(const QString& text, int cursor);
@@ -78,6 +94,11 @@ private:
     QStringList dateCandidates_;
     QStringList amountCandidates_;
     QStringList vendorCandidates_;
+    QList<reading::VendorCandidate> vendorSources_;
+    // The vendor the reading proposed, to tell whether the user has changed it since.
+    QString proposedVendor_;
+    QStringList writtenNumbers_;
+    QList<reading::RateTax> taxRates_;
     // The date field was left since the date was last typed.
     bool dateFinished_ = false;
     ui::TextFieldController dateField_;

@@ -3,6 +3,8 @@
 #include "candidate_chip.h"
 #include "candidate_chips.h"
 #include "receipt_screen_state.h"
+#include "registration_badges.h"
+#include "tax_lines.h"
 #include "ui/colors.h"
 #include "ui/control_styles.h"
 #include "ui/fonts.h"
@@ -154,6 +156,9 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     pickRow->addStretch(1);
     pickRow->addWidget(arrow);
 
+    badges_ = new RegistrationBadges(this);
+    taxes_ = new TaxLines(this);
+
     auto* memoHeading = heading(this);
     memoHeading->setText(QStringLiteral("📝 品名・メモ(任意)"));
     memo_ = field(this, false);
@@ -174,6 +179,9 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
         column->addWidget(group.chips);
         column->addWidget(group.field);
         column->addWidget(group.hint);
+        if (group.field == amount_.field) {
+            column->addWidget(taxes_);
+        }
         column->addSpacing(2);
     }
     // The vendor's chips come under its row, which also holds the picker.
@@ -182,6 +190,7 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     vendorRow->addWidget(vendor_.field, 1);
     vendorRow->addWidget(pick_);
     column->addLayout(vendorRow);
+    column->addWidget(badges_);
     column->addWidget(vendor_.hint);
     column->addWidget(vendor_.chips);
     column->addSpacing(2);
@@ -199,6 +208,7 @@ ReceiptForm::ReceiptForm(ReceiptScreenState& state, QWidget* parent)
     bind(vendor_.field, state_.draft().vendorField(), &DraftEditor::typeVendor);
     bind(memo_, state_.draft().memoField(), &DraftEditor::typeMemo);
     connect(pick_, &QPushButton::clicked, this, [this] { state_.chooseVendor(); });
+    connect(badges_, &RegistrationBadges::loadRequested, this, &ReceiptForm::registryWanted);
     connect(date_.chips, &CandidateChips::chosen, this,
             [this](const QString& date) { state_.editor().selectDate(date); });
     connect(amount_.chips, &CandidateChips::chosen, this,
@@ -234,7 +244,7 @@ void ReceiptForm::updateTabOrder() {
     QList<QWidget*> order = date_.chips->focusOrder();
     order << date_.field;
     order << amount_.chips->focusOrder();
-    order << amount_.field << vendor_.field << pick_;
+    order << amount_.field << vendor_.field << pick_ << badges_->loadButton();
     order << vendor_.chips->focusOrder();
     order << memo_ << confirm_;
     if (tabAnchor_ != nullptr) {
@@ -289,6 +299,13 @@ void ReceiptForm::refresh() {
     // A typed date marks the chip of the same day.
     date_.chips->show(draft.dateCandidates(), dateValid ? dateEntry.date : date);
     confirm_->setEnabled(draft.canConfirm());
+    taxes_->setTaxes(draft.taxRates(), draft.taxFindings());
+    badges_->setBadges(state_.invoice().badges(), state_.invoice().registryMissing());
+}
+
+void ReceiptForm::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    state_.invoice().recheck();
 }
 
 bool ReceiptForm::eventFilter(QObject* watched, QEvent* event) {

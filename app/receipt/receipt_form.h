@@ -17,6 +17,8 @@ namespace quillory::screen {
 class CandidateChips;
 class DraftEditor;
 class ReceiptScreenState;
+class RegistrationBadges;
+class TaxLines;
 
 // Headings and placeholders, which carry the form's colour code.
 QString dateHeading(const QString& selectedDate);
@@ -53,9 +55,18 @@ public:
     QLabel* amountHintLabel() const { return amount_.hint; }
     QLabel* vendorHintLabel() const { return vendor_.hint; }
     QLabel* memoHintLabel() const { return memoHint_; }
+    // The document's registration numbers beside the vendor, its tax per rate under the amount.
+    RegistrationBadges* registrationBadges() const { return badges_; }
+    TaxLines* taxLines() const { return taxes_; }
+
+Q_SIGNALS:
+    // The user asked to load the registry of issuers (from the badges' offer).
+    void registryWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Back on view (after the settings page, say): the registry may have been loaded since.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void bind(QLineEdit* field, const ui::TextFieldController& controller,
@@ -76,6 +87,8 @@ private:
     CandidateGroup amount_;
     CandidateGroup vendor_;
     QPushButton* pick_;
+    RegistrationBadges* badges_;
+    TaxLines* taxes_;
     QLineEdit* memo_;
     QLabel* memoHint_;
     QPushButton* confirm_;

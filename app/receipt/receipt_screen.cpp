@@ -123,6 +123,7 @@ ReceiptScreen::ReceiptScreen(platform::Platform& platform,
     formScroll_->setFocusPolicy(Qt::NoFocus);
     setTabOrder(pickButton_, pickFolderButton_);
     form_->setTabAnchor(pickFolderButton_);
+    connect(form_, &ReceiptForm::registryWanted, this, &ReceiptScreen::registrySettingsRequested);
     // The window starts with the focus on the first thing to do.
     pickButton_->setFocus();
 

@@ -70,6 +70,8 @@ public:
 
 Q_SIGNALS:
     void settingsRequested();
+    // The settings page is wanted at the registry of issuers' section.
+    void registrySettingsRequested();
     void searchRequested();
 
 protected:

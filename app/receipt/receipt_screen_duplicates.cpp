@@ -45,13 +45,14 @@ QCoro::Task<archive::DuplicateCheck> filedLike(QPointer<ReceiptScreenState> owne
     co_return found;
 }
 
-// The index takes each of `paths` as it now is on disk; paths outside the month folders of the
-// save folder are left alone.
+// The index takes each of `paths` as it now is on disk, with `values` when a filing read them
+// from the document; paths outside the month folders of the save folder are left alone.
 QCoro::Task<void> keepIndexInStep(std::shared_ptr<archive::ArchiveIndex> archive,
-                                  QString saveFolder, QStringList paths) {
+                                  QString saveFolder, QStringList paths,
+                                  archive::DocumentValues values = {}) {
     for (const QString& path : paths) {
         try {
-            co_await archive->updateFile(saveFolder, path);
+            co_await archive->updateFile(saveFolder, path, values);
         } catch (const std::exception& error) {
             platform::logLine(QStringLiteral("索引の更新エラー: ") + platform::errorText(error));
         }
@@ -124,7 +125,8 @@ QCoro::Task<bool> ReceiptScreenState::passesDuplicateCheck(filing::ReceiptToFile
 
 void ReceiptScreenState::indexFiled(const filing::FiledReceipt& filed) {
     if (archive_) {
-        launch(keepIndexInStep(archive_, saveFolderOf(filed), {filed.target}));
+        launch(keepIndexInStep(archive_, saveFolderOf(filed), {filed.target},
+                               {filed.registrationNumber, filed.taxes}));
     }
 }
 

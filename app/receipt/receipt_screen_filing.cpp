@@ -1,6 +1,9 @@
 // The save folder (and the moves a kill cut short in it), confirming a receipt, undo and
 // showing folders: the screen's side of the filing service: prompts, updates and message bars.
 #include "filing/folder_shown_message.h"
+#include "filing/worker.h"
+#include "journal/journal_filing.h"
+#include "journal/journal_start.h"
 #include "platform/app_switches.h"
 #include "platform/errors.h"
 #include "platform/log.h"
@@ -94,17 +97,98 @@ QCoro::Task<void> ReceiptScreenState::recoverInterruptedMoves() {
                           platform::errorText(error));
         co_return;
     }
-    if (!self || recovered.empty() || ui_ == nullptr) {
+    if (!self) {
         co_return;
     }
     QStringList lines;
     for (const filing::RecoveredMove& move : recovered) {
         lines << filing::recoveredMoveText(move);
     }
+    // The journal of the folder: made the first time (every filed file recorded, which takes a
+    // while on a large folder), then told what the moves and a failed record left.
+    std::optional<journal::StartReport> report;
+    try {
+        const QString folder = co_await filing.requireSaveFolder(saveFolder_);
+        if (!self) {
+            co_return;
+        }
+        const QPointer<ReceiptScreenState> progressTarget(this);
+        const journal::Progress progress = [progressTarget](int done, int total) {
+            // Called on the worker: the bar is updated on the screen's thread, every 10 %.
+            if (total < 200 || (done * 10 / total) == ((done - 32) * 10 / total)) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                progressTarget.data(),
+                [progressTarget, done, total] {
+                    if (progressTarget) {
+                        progressTarget->showPlain(
+                            QStringLiteral("記録ファイルを作成しています… %1 / %2 件")
+                                .arg(done)
+                                .arg(total),
+                            std::chrono::seconds(30));
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        report = co_await journal::openJournalInBackground(
+            folder, recovered, *platform_.preferences, filing_.fileSystem(), progress);
+    } catch (const std::exception& error) {
+        const QString text =
+            QStringLiteral("記録ファイルを確認できませんでした: ") + platform::errorText(error);
+        platform::logLine(text);
+        lines << text;
+    }
+    if (!self || ui_ == nullptr) {
+        co_return;
+    }
+    if (report) {
+        if (const QString text = journal::startReportText(*report); !text.isEmpty()) {
+            lines << text;
+        }
+    }
+    if (lines.isEmpty()) {
+        co_return;
+    }
     ui::MessageBar bar;
     bar.text = lines.join(u'\n');
     bar.duration = std::nullopt;
+    const QStringList outside = report ? journal::foundOutside(*report) : QStringList();
+    if (!outside.isEmpty()) {
+        bar.actionLabel = QStringLiteral("記録する");
+        const QPointer<ReceiptScreenState> self2(this);
+        bar.action = [self2, outside] {
+            if (self2) {
+                self2->launch(self2->acceptFoundFiles(outside));
+            }
+        };
+    }
     ui_->showMessage(bar);
+}
+
+QCoro::Task<void> ReceiptScreenState::acceptFoundFiles(QStringList paths) {
+    QPointer<ReceiptScreenState> self(this);
+    const filing::FilingService filing = filing_;
+    try {
+        const QString folder = co_await filing.requireSaveFolder(saveFolder_);
+        const QString person = co_await journal::personFromPreferences(*platform_.preferences);
+        const std::shared_ptr<filing::FileSystem> fs = filing.fileSystem();
+        const auto work = [folder, paths, person, fs] {
+            journal::Journal journal(folder, fs);
+            journal::acceptFound(journal, paths, person);
+        };
+        co_await filing::onWorker(work);
+    } catch (const std::exception& error) {
+        if (self) {
+            showFilingError(QStringLiteral("記録できませんでした: ") + platform::errorText(error),
+                            false);
+        }
+        co_return;
+    }
+    if (self) {
+        showPlain(QStringLiteral("%1 件のファイルを記録しました").arg(paths.size()),
+                  std::chrono::seconds(4));
+    }
 }
 
 void ReceiptScreenState::showFilingError(const QString& message, bool offerFolderChange) {
@@ -150,7 +234,8 @@ QCoro::Task<void> ReceiptScreenState::confirmAndFile() {
         launch(askForSaveFolder(true));
         co_return;
     }
-    const filing::ReceiptToFile receipt{source, draft_.suggestedFileName(), draft_.date()};
+    const filing::ReceiptToFile receipt{source, draft_.suggestedFileName(), draft_.date(),
+                                        draft_.registrationNumber(), draft_.taxRates()};
     const QString vendor = draft_.vendor();
     const QStringList numbers = onScreen_ ? onScreen_->registrationNumbers : QStringList();
     platform::logLine(QStringLiteral("=== 確定 ==="));
@@ -248,6 +333,16 @@ QCoro::Task<void> ReceiptScreenState::completeFiling(filing::FiledReceipt filed,
                      *done.counted.keptAside;
     }
     indexFiled(filed);
+    // The journal records the filing; a failure is said and kept for the next start.
+    if (QString failure = co_await journal::recordFiled(
+            journal::filingFacts(filed.target, filed.source, numbers.value(0)),
+            *platform_.preferences, filing_.fileSystem());
+        !failure.isEmpty()) {
+        notes << failure;
+    }
+    if (!self) {
+        co_return;
+    }
     try {
         const vendors::LearnedUpdate learned = co_await learnVendor(numbers, vendor);
         done.learned = learned.before;
@@ -410,11 +505,19 @@ QCoro::Task<void> ReceiptScreenState::undoLastFiling() {
         co_return;
     }
     indexUnfiled(last.filed);
+    const QString journalFailure = co_await journal::recordUndone(
+        last.filed.target.section(u'/', 0, -4), last.filed.target, last.filed.source,
+        *platform_.preferences, filing_.fileSystem());
+    if (!self) {
+        co_return;
+    }
     launch(vendors_.takeBack(last.counted));
     launch(forgetLearned(last.learned, last.vendor));
     // The receipt comes back into the form; one read from the batch since waits again.
     QCoro::Task<void> readAgain = takeInAll({last.filed.source});
-    showPlain(QStringLiteral("元に戻しました: ") + last.filed.shownName, std::chrono::seconds(3));
+    showPlain(QStringLiteral("元に戻しました: ") + last.filed.shownName +
+                  (journalFailure.isEmpty() ? QString() : u'\n' + journalFailure),
+              std::chrono::seconds(journalFailure.isEmpty() ? 3 : 8));
     co_await std::move(readAgain);
 }
 

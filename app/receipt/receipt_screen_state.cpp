@@ -13,11 +13,15 @@ ReceiptScreenState::ReceiptScreenState(platform::Platform& platform,
       platform_(platform),
       filing_(platform, std::move(fileSystem)),
       editor_(draft_, *platform.clock),
+      invoice_(platform, draft_),
       vendors_(platform) {
     // The panel's own moves, resizes and closing are updates of this screen too.
     connect(&preview_, &PreviewPlacement::changed, this, &ReceiptScreenState::changed);
     connect(&vendors_, &VendorHistoryBook::changed, this, &ReceiptScreenState::changed);
     connect(&editor_, &DraftEditor::changed, this, &ReceiptScreenState::changed);
+    // Every update may bring another document or day to check; a check's answer is one too.
+    connect(this, &ReceiptScreenState::changed, &invoice_, &InvoiceCheck::sync);
+    connect(&invoice_, &InvoiceCheck::changed, this, &ReceiptScreenState::changed);
 }
 
 ReceiptScreenState::~ReceiptScreenState() {

@@ -6,6 +6,7 @@
 
 #include "draft_editor.h"
 #include "filing/filing_service.h"
+#include "invoice_check.h"
 #include "platform/platform.h"
 #include "preview_placement.h"
 #include "reading/receipt_reading.h"
@@ -52,6 +53,8 @@ public:
     const ReceiptDraft& draft() const { return draft_; }
     // The form's edits of the draft.
     DraftEditor& editor() { return editor_; }
+    // The registration numbers' status and the registered names (invoice_check.h).
+    InvoiceCheck& invoice() { return invoice_; }
     const TextPanel& textPanel() const { return textPanel_; }
     QString extractedText() const { return panelText(textPanel_); }
     // The extracted-text area shows a failure (a refused path or a failed read), not text.
@@ -146,6 +149,8 @@ private:
                                      QStringList numbers, quint64 generation);
     void showUnfinished(const QString& reason);
     QCoro::Task<void> settleUnfinished(bool withdraw);
+    // Records the files the start found outside the app, as the user accepted them.
+    QCoro::Task<void> acceptFoundFiles(QStringList paths);
     void showPlain(const QString& text, std::chrono::milliseconds duration);
     // Today, and whether and from what the vendor is guessed, for the next read.
     QCoro::Task<reading::ReadingOptions> readingOptions();
@@ -180,6 +185,7 @@ private:
 
     ReceiptDraft draft_;
     DraftEditor editor_;
+    InvoiceCheck invoice_;
     TextPanel textPanel_;
     QString appVersion_;
     filing::SaveFolder saveFolder_;

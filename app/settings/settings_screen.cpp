@@ -13,7 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -139,6 +141,12 @@ SettingsScreen::SettingsScreen(VendorServices services, QWidget* parent,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(page);
+    scroll_ = scroll;
+    // A section asked for is scrolled to whenever the page's height settles, until the user
+    // scrolls for themselves.
+    QScrollBar* scrollBar = scroll->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::rangeChanged, this, &SettingsScreen::scrollToWantedSection);
+    connect(scrollBar, &QScrollBar::actionTriggered, this, [this] { wantedSection_ = nullptr; });
 
     pages_ = new QStackedWidget(this);
     pages_->addWidget(loading);
@@ -175,6 +183,14 @@ void SettingsScreen::addSection(const QString& title, QWidget* content) {
     pageLayout_->insertWidget(nextSectionAt_++, card);
 }
 
+void SettingsScreen::showSection(QWidget* content) {
+    // The card holds the content; its heading stands just before it.
+    QWidget* card = content->parentWidget();
+    const int at = pageLayout_->indexOf(card);
+    QLayoutItem* heading = at > 0 ? pageLayout_->itemAt(at - 1) : nullptr;
+    wantedSection_ = heading != nullptr && heading->widget() != nullptr ? heading->widget() : card;
+}
+
 SettingsScreen::~SettingsScreen() {
     // The state goes before the prompts it refers to.
     delete state_;
@@ -189,6 +205,17 @@ void SettingsScreen::refresh() {
     }
     rows_ = buildRows();
     cardLayout_->insertWidget(0, rows_);
+    if (wantedSection_) {
+        // Once the new rows are laid out.
+        QTimer::singleShot(0, this, &SettingsScreen::scrollToWantedSection);
+    }
+}
+
+void SettingsScreen::scrollToWantedSection() {
+    if (wantedSection_ && pages_->currentIndex() == 1) {
+        scroll_->verticalScrollBar()->setValue(
+            wantedSection_->mapTo(scroll_->widget(), QPoint()).y());
+    }
 }
 
 QWidget* SettingsScreen::buildRows() {

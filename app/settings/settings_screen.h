@@ -5,6 +5,7 @@
 #include "settings_screen_state.h"
 #include "vendors/vendor_services.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <chrono>
 #include <memory>
@@ -29,6 +30,8 @@ public:
     // Adds a card of other settings under `title`, after the favourites and before the hint.
     // The screen takes `content`.
     void addSection(const QString& title, QWidget* content);
+    // Scrolls the page to the section holding `content` once the page is on view.
+    void showSection(QWidget* content);
 
 Q_SIGNALS:
     // The back arrow was used.
@@ -37,6 +40,7 @@ Q_SIGNALS:
 private:
     void refresh();
     QWidget* buildRows();
+    void scrollToWantedSection();
 
     std::unique_ptr<FavoritePrompts> ownPrompts_;
     SettingsScreenState* state_;
@@ -46,6 +50,9 @@ private:
     // Where the next added section goes in the page's layout.
     int nextSectionAt_ = 0;
     QWidget* rows_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    // The section's heading showSection() asked for; scrolled to once the page is shown.
+    QPointer<QWidget> wantedSection_;
 };
 
 }  // namespace quillory::vendors

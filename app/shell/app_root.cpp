@@ -44,7 +44,8 @@ AppRoot::AppRoot(platform::Platform& platform, std::shared_ptr<filing::FileSyste
     messageBar_ = new ui::MessageBarHost(this);
     home_ = new ReceiptScreen(platform, fileSystem_, *this, pages_);
     pages_->addWidget(home_);
-    connect(home_, &ReceiptScreen::settingsRequested, this, &AppRoot::openSettings);
+    connect(home_, &ReceiptScreen::settingsRequested, this, [this] { openSettings(); });
+    connect(home_, &ReceiptScreen::registrySettingsRequested, this, [this] { openSettings(true); });
     connect(home_, &ReceiptScreen::searchRequested, this, &AppRoot::openSearch);
     home_->state().setArchive(archive_);
     new IndexUpkeep(home_->state(), platform, fileSystem_, archive_, this);
@@ -82,7 +83,7 @@ void AppRoot::hideMessage() {
     messageBar_->dismiss();
 }
 
-void AppRoot::openSettings() {
+void AppRoot::openSettings(bool atRegistry) {
     vendors::VendorServices services{*platform_.preferences, *platform_.fileDialogs,
                                      *platform_.clock, *this, nullptr};
     auto* page = new vendors::SettingsScreen(services, pages_);
@@ -94,8 +95,11 @@ void AppRoot::openSettings() {
                           journal::systemAccountName()));
     page->addSection(QStringLiteral("🧾 登録番号から覚えた取引先"),
                      new LearnedVendorsSection(*platform_.preferences));
-    page->addSection(QStringLiteral("適格請求書発行事業者の公表データ"),
-                     new settings::RegistrySection(*registryImport_));
+    auto* registry = new settings::RegistrySection(*registryImport_);
+    page->addSection(QStringLiteral("適格請求書発行事業者の公表データ"), registry);
+    if (atRegistry) {
+        page->showSection(registry);
+    }
     showPage(page);
     QPointer<QWidget> guard(page);
     connect(page, &vendors::SettingsScreen::closeRequested, this, [this, guard] {

@@ -47,8 +47,9 @@ public:
     void showMessage(ui::MessageBar bar) override;
     void hideMessage() override;
 
-    // Pushes the settings page above the receipt screen.
-    void openSettings();
+    // Pushes the settings page above the receipt screen; `atRegistry` scrolls it to the
+    // registry of issuers' section.
+    void openSettings(bool atRegistry = false);
     // Pushes the search page above the receipt screen.
     void openSearch();
     // Ctrl+Q: stops a recognition in progress and closes the window, which ends the app.

@@ -82,6 +82,32 @@ TEST_F(ScanRegistry, eachNumberFound_hasItsStatusOnTheProposedDate) {
     EXPECT_EQ(result.records[2]["registrations"], Json::array());
 }
 
+TEST_F(ScanRegistry, theRegisteredName_isAVendorCandidateAfterTheLearnedOnes) {
+    // The document names the issuer differently; the registry's name comes first.
+    const QString doc = text(QStringLiteral("doc.txt"),
+                             QStringLiteral("領収書\nサンプル電機 本店\n登録番号 T6900000012345\n"
+                                            "2025年4月1日\n合計 ¥2,200\n"));
+    const ScanResult result =
+        scan({QStringLiteral("--registry"), registryFile(), QStringLiteral("--text"), doc});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const Json& record = result.records.at(0);
+    ASSERT_FALSE(record["vendors"].empty());
+    EXPECT_EQ(record["vendors"][0],
+              Json::parse(R"({"name":"株式会社サンプル電機","from":"registry"})"));
+    EXPECT_EQ(record["proposed"]["vendor"], "株式会社サンプル電機");
+
+    const QString learned = text(QStringLiteral("learned.json"),
+                                 QStringLiteral(R"({"T6900000012345":"サンプル電機"})"));
+    const ScanResult withLearned =
+        scan({QStringLiteral("--registry"), registryFile(), QStringLiteral("--learned"), learned,
+              QStringLiteral("--text"), doc});
+    ASSERT_EQ(withLearned.exitCode, 0) << withLearned.err.toStdString();
+    const Json& vendors = withLearned.records.at(0)["vendors"];
+    ASSERT_GE(vendors.size(), 2u);
+    EXPECT_EQ(vendors[0], Json::parse(R"({"name":"サンプル電機","from":"learned"})"));
+    EXPECT_EQ(vendors[1], Json::parse(R"({"name":"株式会社サンプル電機","from":"registry"})"));
+}
+
 TEST_F(ScanRegistry, withoutRegistry_theRecordHasNoRegistrations_andAMissingOneIsBadUsage) {
     const QString doc = text(QStringLiteral("doc.txt"), QStringLiteral("T6900000012345"));
     const ScanResult plain = scan({QStringLiteral("--text"), doc});

@@ -90,5 +90,59 @@ TEST(NumberIssuer, proposedBeforeTheFirstCompanyInTheText_afterLearnedAndTable) 
     EXPECT_EQ(reading.proposedVendor, QStringLiteral("株式会社サクラ印刷"));
 }
 
+TEST(RegistryVendor, theRegisteredNameComesAfterLearnedOnesAndBeforeTheRest) {
+    const QString text = QStringLiteral(
+        "株式会社ミドリ商会\n〒100-0001 東京都\n請求書\n"
+        "株式会社サクラ印刷\n登録番号 T8110001016860\n");
+    using Source = VendorCandidate::Source;
+    const VendorCandidate learned{QStringLiteral("サクラ"), Source::Learned};
+    const VendorCandidate table{QStringLiteral("Amazon"), Source::Table};
+    const VendorCandidate number{QStringLiteral("株式会社サクラ印刷"), Source::Number};
+    const VendorCandidate issuer{QStringLiteral("株式会社ミドリ商会"), Source::Issuer};
+    const VendorCandidate registered{QStringLiteral("株式会社さくら印刷"), Source::Registry};
+    struct Row {
+        const char* kind;
+        QList<VendorCandidate> candidates;
+        QStringList names;
+        QList<VendorCandidate> expected;
+    };
+    const Row rows[] = {
+        {"after the learned name",
+         {learned, table, number},
+         {registered.name},
+         {learned, registered, table, number}},
+        {"first when nothing was learned",
+         {table, number, issuer},
+         {registered.name},
+         {registered, table, number, issuer}},
+        {"a name offered further down moves up, once",
+         {table, number, issuer},
+         {number.name},
+         {{number.name, Source::Registry}, table, issuer}},
+        {"the same as the learned name stays learned",
+         {learned, table},
+         {learned.name},
+         {learned, table}},
+        {"several numbers in order, each name once, empty names skipped",
+         {table},
+         {registered.name, QString(), issuer.name, registered.name},
+         {registered, {issuer.name, Source::Registry}, table}},
+        {"no names change nothing", {learned, table, number}, {}, {learned, table, number}},
+        {"alone", {}, {registered.name}, {registered}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(withRegistryNames(row.candidates, row.names), row.expected);
+    }
+
+    // From the text: the same order, and nothing while guessing from the document is off.
+    const LearnedVendors none;
+    EXPECT_EQ(vendorCandidates(text, QStringLiteral("Amazon"), &none, {registered.name}),
+              (QList<VendorCandidate>{registered, table, number, issuer}));
+    EXPECT_EQ(vendorCandidates(text, QStringLiteral("Amazon"), nullptr, {registered.name}),
+              (QList<VendorCandidate>{table}));
+    EXPECT_EQ(sourceName(Source::Registry), QStringLiteral("registry"));
+}
+
 }  // namespace
 }  // namespace quillory::reading
