@@ -2,6 +2,7 @@
 
 #include "search_screen_state.h"
 #include "ui/colors.h"
+#include "withdrawn_receipts.h"
 
 namespace quillory::screen {
 
@@ -18,7 +19,8 @@ QVariant shownText(const archive::IndexEntry& entry, int column) {
         case SearchResultsModel::Memo:
             return entry.memo;
         case SearchResultsModel::File:
-            return entry.fileName();
+            return isWithdrawn(entry) ? QStringLiteral("取消済み: ") + entry.fileName()
+                                      : entry.fileName();
         default:
             return {};
     }
@@ -80,7 +82,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
             return index.column() == Amount ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                             : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
-            return !entry.namedByRule && index.column() == Vendor
+            return isWithdrawn(entry) || (!entry.namedByRule && index.column() == Vendor)
                        ? QVariant(ui::color(ui::Role::TextHint))
                        : QVariant();
         default:

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -40,6 +41,17 @@ public:
     QTableView* table() const { return table_; }
     QLabel* emptyLabel() const { return empty_; }
     QMenu* contextMenu() const { return menu_; }
+    QPushButton* correctButton() const { return correct_; }
+    QPushButton* withdrawButton() const { return withdraw_; }
+    QPushButton* historyButton() const { return history_; }
+    QPushButton* folderHistoryButton() const { return folderHistory_; }
+    QCheckBox* showWithdrawnSwitch() const { return showWithdrawn_; }
+
+    // What the buttons and the menu start, for the row `row` of the state's results.
+    QCoro::Task<void> correctRow(qsizetype row);
+    QCoro::Task<void> withdrawRow(qsizetype row);
+    QCoro::Task<void> showRowHistory(qsizetype row);
+    QCoro::Task<void> openFolderHistory();
 
 Q_SIGNALS:
     // The back arrow was used.
@@ -50,6 +62,9 @@ private:
     // The results row (in the state's order) of the table's current row, or -1.
     qsizetype currentRow() const;
     void showContextMenu(const QPoint& position);
+    // Starts `task`, whose failures are logged.
+    void launch(QCoro::Task<void> task);
+    QCoro::Task<void> restoreEntry(archive::IndexEntry entry);
 
     SearchScreenState* state_;
     SearchResultsModel* model_;
@@ -63,6 +78,13 @@ private:
     QTableView* table_;
     QLabel* empty_;
     QMenu* menu_;
+    QAction* correctAction_;
+    QAction* withdrawAction_;
+    QPushButton* correct_;
+    QPushButton* withdraw_;
+    QPushButton* history_;
+    QPushButton* folderHistory_;
+    QCheckBox* showWithdrawn_;
 };
 
 }  // namespace quillory::screen

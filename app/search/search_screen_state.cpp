@@ -3,14 +3,21 @@
 #include "archive/index_book.h"
 #include "filing/folder_shown_message.h"
 #include "filing/index_folder_access.h"
+#include "filing/worker.h"
+#include "history_pdf.h"
+#include "journal/journal_verify.h"
 #include "platform/errors.h"
 #include "platform/log.h"
 #include "platform/log_failures.h"
+#include "receipt_changes.h"
+#include "receipt_history.h"
+#include "withdrawn_receipts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 
 namespace quillory::screen {
 
@@ -25,9 +32,36 @@ QString exportTitle() {
     return QStringLiteral("索引簿をエクスポート");
 }
 
-QString withCsvExtension(const QString& path) {
-    const QString extension = QStringLiteral(".csv");
+QStringList pdfOnly() {
+    return {QStringLiteral("pdf")};
+}
+
+QString withExtension(const QString& path, const QString& extension) {
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
+}
+
+QString withCsvExtension(const QString& path) {
+    return withExtension(path, QStringLiteral(".csv"));
+}
+
+QString todayText(const platform::LocalDateTime& now) {
+    return QStringLiteral("%1%2%3")
+        .arg(now.year, 4, 10, QChar(u'0'))
+        .arg(now.month, 2, 10, QChar(u'0'))
+        .arg(now.day, 2, 10, QChar(u'0'));
+}
+
+// The findings of the check as lines for people; "" for none.
+QString findingsText(const std::vector<journal::Finding>& findings) {
+    if (findings.empty()) {
+        return QStringLiteral("整合性を確認しました: 履歴とファイルはすべて一致しています");
+    }
+    QStringList lines;
+    lines << QStringLiteral("整合性の確認で %1 件の相違が見つかりました:").arg(findings.size());
+    for (const journal::Finding& finding : findings) {
+        lines << QStringLiteral("・") + finding.what;
+    }
+    return lines.join(u'\n');
 }
 
 }  // namespace
@@ -254,10 +288,25 @@ QCoro::Task<void> SearchScreenState::search() {
     // Named values: g++ 12 may destroy a temporary in a co_await expression twice.
     const QString folder = folder_;
     const archive::SearchConditions wanted = conditions();
+    const bool withWithdrawn = showWithdrawn_;
+    const std::shared_ptr<filing::FileSystem> fs = services_.fileSystem;
     std::vector<archive::IndexEntry> found;
     QString error;
     try {
         found = co_await archive->search(folder, wanted);
+        if (withWithdrawn) {
+            const auto list = [fs, folder] { return withdrawnEntries(folder, *fs); };
+            const std::vector<archive::IndexEntry> withdrawn = co_await filing::onWorker(list);
+            for (const archive::IndexEntry& entry : withdrawn) {
+                if (meetsConditions(entry, wanted)) {
+                    found.push_back(entry);
+                }
+            }
+            std::stable_sort(found.begin(), found.end(),
+                             [](const archive::IndexEntry& a, const archive::IndexEntry& b) {
+                                 return a.firstDay() < b.firstDay();
+                             });
+        }
     } catch (const std::exception& failure) {
         error = platform::errorText(failure);
     }
@@ -288,6 +337,225 @@ QCoro::Task<void> SearchScreenState::loadVendors() {
         co_return;
     }
     knownVendors_ = vendors;
+    Q_EMIT changed();
+}
+
+void SearchScreenState::setShowWithdrawn(bool show) {
+    if (show == showWithdrawn_) {
+        return;
+    }
+    showWithdrawn_ = show;
+    Q_EMIT changed();
+    launch(search());
+}
+
+bool SearchScreenState::isWithdrawnRow(qsizetype row) const {
+    return row >= 0 && row < qsizetype(results_.size()) && isWithdrawn(results_[row]);
+}
+
+void SearchScreenState::changeDone(const QString& done, const QString& journalProblem) {
+    if (journalProblem.isEmpty()) {
+        showMessage(done, std::chrono::seconds(3));
+    } else {
+        showMessage(done + QStringLiteral(" / ") + journalProblem, std::chrono::seconds(8));
+    }
+    launch(search());
+    launch(loadVendors());
+}
+
+QCoro::Task<bool> SearchScreenState::correctEntry(archive::IndexEntry entry,
+                                                  filing::ReceiptNameValues values,
+                                                  QString reason) {
+    QPointer<SearchScreenState> self(this);
+    const ReceiptChangeContext context{folder_, services_.fileSystem, services_.archive,
+                                       &services_.platform};
+    ReceiptChanged changed;
+    try {
+        changed = co_await correctReceipt(context, entry, values, reason);
+    } catch (const std::exception& error) {
+        if (self) {
+            showMessage(QStringLiteral("訂正できませんでした: ") + platform::errorText(error),
+                        std::chrono::seconds(6));
+        }
+        co_return false;
+    }
+    if (self) {
+        changeDone(QStringLiteral("訂正しました: ") + changed.path, changed.journalProblem);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> SearchScreenState::withdrawEntry(archive::IndexEntry entry, QString reason) {
+    QPointer<SearchScreenState> self(this);
+    const ReceiptChangeContext context{folder_, services_.fileSystem, services_.archive,
+                                       &services_.platform};
+    ReceiptChanged changed;
+    try {
+        changed = co_await withdrawReceipt(context, entry, reason);
+    } catch (const std::exception& error) {
+        if (self) {
+            showMessage(QStringLiteral("取消できませんでした: ") + platform::errorText(error),
+                        std::chrono::seconds(6));
+        }
+        co_return false;
+    }
+    if (self) {
+        changeDone(QStringLiteral("取消しました: ") + entry.fileName(), changed.journalProblem);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> SearchScreenState::restoreEntry(archive::IndexEntry entry, QString reason) {
+    QPointer<SearchScreenState> self(this);
+    const ReceiptChangeContext context{folder_, services_.fileSystem, services_.archive,
+                                       &services_.platform};
+    ReceiptChanged changed;
+    try {
+        changed = co_await restoreReceipt(context, entry, reason);
+    } catch (const std::exception& error) {
+        if (self) {
+            showMessage(QStringLiteral("元に戻せませんでした: ") + platform::errorText(error),
+                        std::chrono::seconds(6));
+        }
+        co_return false;
+    }
+    if (self) {
+        changeDone(QStringLiteral("元に戻しました: ") + changed.path, changed.journalProblem);
+    }
+    co_return true;
+}
+
+QCoro::Task<std::vector<journal::JournalEntry>> SearchScreenState::historyOf(
+    archive::IndexEntry entry) {
+    QPointer<SearchScreenState> self(this);
+    co_await loadJournal();
+    if (!self) {
+        co_return {};
+    }
+    co_return eventsOfFile(journal_, entry.path);
+}
+
+QCoro::Task<void> SearchScreenState::loadJournal() {
+    QPointer<SearchScreenState> self(this);
+    const std::shared_ptr<filing::FileSystem> fs = services_.fileSystem;
+    const QString folder = folder_;
+    if (folder.isEmpty()) {
+        co_return;
+    }
+    const auto read = [fs, folder] { return journal::Journal(folder, fs).read(); };
+    journal::ReadResult result;
+    try {
+        result = co_await filing::onWorker(read);
+    } catch (const std::exception& error) {
+        if (self) {
+            showMessage(QStringLiteral("履歴を読めません: ") + platform::errorText(error),
+                        std::chrono::seconds(6));
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    journal_ = std::move(result.entries);
+    Q_EMIT changed();
+}
+
+void SearchScreenState::exportHistory(std::vector<journal::JournalEntry> entries) {
+    launch(writeHistoryCsv(std::move(entries)));
+}
+
+void SearchScreenState::printHistory(std::vector<journal::JournalEntry> entries, QString subtitle) {
+    launch(writeHistoryPdf(std::move(entries), std::move(subtitle)));
+}
+
+QCoro::Task<void> SearchScreenState::writeHistoryCsv(std::vector<journal::JournalEntry> entries) {
+    QPointer<SearchScreenState> self(this);
+    platform::FileDialogs& dialogs = *services_.platform.fileDialogs;
+    ui::Messenger& messenger = services_.messenger;
+    const QString proposed =
+        proposedHistoryName(todayText(services_.platform.clock->now()), QStringLiteral(".csv"));
+    const QString title = QStringLiteral("訂正・取消の履歴をエクスポート");
+    const QStringList extensions = csvOnly();
+    ui::MessageBar bar;
+    try {
+        const std::optional<QString> chosen =
+            co_await dialogs.saveFile(title, proposed, extensions);
+        if (!chosen) {
+            co_return;
+        }
+        const QString path = withCsvExtension(*chosen);
+        const QByteArray bytes = historyCsv(entries);
+        const auto write = [path, bytes] { archive::writeFileAtomically(path, bytes); };
+        co_await filing::onWorker(write);
+        bar.text = QStringLiteral("履歴を書き出しました (%1 件)").arg(entries.size());
+        bar.duration = std::chrono::seconds(2);
+    } catch (const std::exception& error) {
+        bar.text = QStringLiteral("履歴を書き出せませんでした: ") + platform::errorText(error);
+        bar.duration = std::chrono::seconds(4);
+    }
+    if (self) {
+        messenger.showMessage(bar);
+    }
+}
+
+QCoro::Task<void> SearchScreenState::writeHistoryPdf(std::vector<journal::JournalEntry> entries,
+                                                     QString subtitle) {
+    QPointer<SearchScreenState> self(this);
+    platform::FileDialogs& dialogs = *services_.platform.fileDialogs;
+    ui::Messenger& messenger = services_.messenger;
+    const QString proposed =
+        proposedHistoryName(todayText(services_.platform.clock->now()), QStringLiteral(".pdf"));
+    const QString title = QStringLiteral("訂正・取消の履歴を印刷");
+    const QStringList extensions = pdfOnly();
+    ui::MessageBar bar;
+    try {
+        const std::optional<QString> chosen =
+            co_await dialogs.saveFile(title, proposed, extensions);
+        if (!chosen) {
+            co_return;
+        }
+        const QString path = withExtension(*chosen, QStringLiteral(".pdf"));
+        const auto write = [path, subtitle, entries] {
+            screen::writeHistoryPdf(path, subtitle, entries);
+        };
+        co_await filing::onWorker(write);
+        bar.text = QStringLiteral("履歴をPDFに書き出しました (%1 件)").arg(entries.size());
+        bar.duration = std::chrono::seconds(2);
+    } catch (const std::exception& error) {
+        bar.text = QStringLiteral("PDFを書き出せませんでした: ") + platform::errorText(error);
+        bar.duration = std::chrono::seconds(4);
+    }
+    if (self) {
+        messenger.showMessage(bar);
+    }
+}
+
+void SearchScreenState::verifyFolder() {
+    launch(runVerify());
+}
+
+QCoro::Task<void> SearchScreenState::runVerify() {
+    if (verifying_ || folder_.isEmpty()) {
+        co_return;
+    }
+    QPointer<SearchScreenState> self(this);
+    verifying_ = true;
+    verifyText_ = QStringLiteral("整合性を確認しています…");
+    Q_EMIT changed();
+    const std::shared_ptr<filing::FileSystem> fs = services_.fileSystem;
+    const QString folder = folder_;
+    const auto check = [fs, folder] { return journal::verify(folder, *fs); };
+    QString text;
+    try {
+        text = findingsText(co_await filing::onWorker(check));
+    } catch (const std::exception& error) {
+        text = QStringLiteral("整合性を確認できませんでした: ") + platform::errorText(error);
+    }
+    if (!self) {
+        co_return;
+    }
+    verifying_ = false;
+    verifyText_ = text;
     Q_EMIT changed();
 }
 

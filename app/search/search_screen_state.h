@@ -6,6 +6,8 @@
 
 #include "archive/archive_index.h"
 #include "filing/filing_service.h"
+#include "filing/receipt_relocation.h"
+#include "journal/journal.h"
 #include "platform/platform.h"
 #include "ui/message_bar.h"
 #include "ui/text_field_controller.h"
@@ -85,6 +87,37 @@ public:
     void openEntry(qsizetype row);
     void showEntryFolder(qsizetype row);
 
+    // Withdrawn receipts among the results ("取消済みも表示"), after the filed ones of their day.
+    bool showsWithdrawn() const { return showWithdrawn_; }
+    void setShowWithdrawn(bool show);
+    // The results row `row` names a withdrawn receipt.
+    bool isWithdrawnRow(qsizetype row) const;
+
+    // The changes of a filed receipt; each says how it went in a message bar and searches again.
+    // True when the file moved (the journal may still have failed: the bar says so).
+    QCoro::Task<bool> correctEntry(archive::IndexEntry entry, filing::ReceiptNameValues values,
+                                   QString reason);
+    QCoro::Task<bool> withdrawEntry(archive::IndexEntry entry, QString reason);
+    QCoro::Task<bool> restoreEntry(archive::IndexEntry entry, QString reason);
+    // Every journal event of the file of `entry`, old names included; the journal read again.
+    QCoro::Task<std::vector<journal::JournalEntry>> historyOf(archive::IndexEntry entry);
+
+    // The whole folder's history: the events as last read, the folder they belong to.
+    QCoro::Task<void> loadJournal();
+    const std::vector<journal::JournalEntry>& journalEntries() const { return journal_; }
+    const QString& historyFolder() const { return folder_; }
+    // Asks where to write and writes `entries` as CSV or as a printed PDF; a bar says how it went.
+    void exportHistory(std::vector<journal::JournalEntry> entries);
+    void printHistory(std::vector<journal::JournalEntry> entries, QString subtitle);
+    QCoro::Task<void> writeHistoryCsv(std::vector<journal::JournalEntry> entries);
+    QCoro::Task<void> writeHistoryPdf(std::vector<journal::JournalEntry> entries, QString subtitle);
+    // "整合性を確認": the journal's check of the folder on a worker; its findings, or that all
+    // agree, in verifyText().
+    void verifyFolder();
+    QCoro::Task<void> runVerify();
+    bool isVerifying() const { return verifying_; }
+    const QString& verifyText() const { return verifyText_; }
+
     // The same work as coroutines that can be awaited.
     QCoro::Task<void> openIndex();
     QCoro::Task<void> search();
@@ -104,6 +137,8 @@ private:
     void onFileUpdated(const QString& saveFolder);
     void onHashingProgress(qsizetype done, qsizetype total);
     void showMessage(const QString& text, std::chrono::milliseconds duration);
+    // Ends a change: the bar for its outcome, then the results searched again.
+    void changeDone(const QString& done, const QString& journalProblem);
 
     SearchServices services_;
     filing::FilingService filing_;
@@ -125,6 +160,10 @@ private:
     qsizetype hashed_ = 0;
     qsizetype toHash_ = 0;
     QStringList knownVendors_;
+    bool showWithdrawn_ = false;
+    std::vector<journal::JournalEntry> journal_;
+    bool verifying_ = false;
+    QString verifyText_;
 };
 
 }  // namespace quillory::screen

@@ -1,12 +1,14 @@
 #include "app_root.h"
 
 #include "archive/archive_index.h"
+#include "journal/journal_person.h"
 #include "receipt/index_upkeep.h"
 #include "receipt/receipt_screen.h"
 #include "receipt/receipt_screen_state.h"
 #include "registry/registry_database.h"
 #include "search/search_screen.h"
 #include "settings/learned_vendors_section.h"
+#include "settings/person_section.h"
 #include "settings/registry_section.h"
 #include "settings/settings_screen.h"
 #include "settings/switches_section.h"
@@ -86,6 +88,10 @@ void AppRoot::openSettings(bool atRegistry) {
     auto* page = new vendors::SettingsScreen(services, pages_);
     page->addSection(QStringLiteral("📄 読み取り"),
                      new SwitchesSection(*platform_.preferences, platform::appSwitches()));
+    page->addSection(
+        QStringLiteral("🖊 訂正・取消の記録"),
+        new PersonSection(*platform_.preferences, QString::fromUtf16(journal::personPreferenceKey),
+                          journal::systemAccountName()));
     page->addSection(QStringLiteral("🧾 登録番号から覚えた取引先"),
                      new LearnedVendorsSection(*platform_.preferences));
     auto* registry = new settings::RegistrySection(*registryImport_);
