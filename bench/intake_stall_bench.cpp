@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
     bool reading = false;
     QObject::connect(&state, &quillory::screen::ReceiptScreenState::changed, &loop, [&] {
-        if (reading && !isLoading(state.intake().textPanel())) {
+        if (reading && !quillory::screen::isLoading(state.intake().textPanel())) {
             reading = false;
             loop.quit();
         }
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
             "%s: %lld ms, %lld characters, %lld date and %lld amount candidates; "
             "longest UI-thread stall %.1f ms (quiet baseline %.1f ms)\n",
             label, static_cast<long long>(readTime),
-            static_cast<long long>(panelText(state.intake().textPanel()).size()),
+            static_cast<long long>(quillory::screen::panelText(state.intake().textPanel()).size()),
             static_cast<long long>(state.draft().dateCandidates().size()),
             static_cast<long long>(state.draft().amountCandidates().size()), stall, baseline);
     }

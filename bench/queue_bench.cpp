@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     QString waitingFor;
     QObject::connect(&state, &quillory::screen::ReceiptScreenState::changed, &state, [&] {
         if (!waitingFor.isEmpty() && state.intake().currentFilePath() == waitingFor &&
-            !isLoading(state.intake().textPanel()) && !state.draft().amount().isEmpty()) {
+            !quillory::screen::isLoading(state.intake().textPanel()) &&
+            !state.draft().amount().isEmpty()) {
             waitingFor.clear();
         }
     });
