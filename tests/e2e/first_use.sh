@@ -113,7 +113,7 @@ done
 filed2 || fail "the receipt with the typed date was not filed under 2025/08"
 echo "filed: $target2"
 # The filing ends by removing its record of the move: only then is it done.
-moves_done() { [ -z "$(find "$work/receipts/.quillory" -type f 2>/dev/null)" ]; }
+moves_done() { [ -z "$(find "$work/receipts/.quillory/moves" -type f 2>/dev/null)" ]; }
 wait_for 10 "the filing to finish" moves_done
 
 # The save folder vanishes while the app runs (a drive unmounted): the next filing is refused and
@@ -150,6 +150,9 @@ cmp -s "$work/typed-original.pdf" "$work/receipts/2025/08/20250829_1100_Amazon.p
 [ ! -e "$typed" ] || { echo "FAIL: the second source is still in the inbox" >&2; status=1; }
 cmp -s "$work/third-original.pdf" "$work/receipts/2024/04/20240401_2200_Amazon.pdf" \
   || { echo "FAIL: the third receipt is not in 2024/04/" >&2; status=1; }
-[ "$(find "$work/receipts" -type f | wc -l)" -eq 3 ] \
+[ "$(find "$work/receipts" -path "$work/receipts/.quillory" -prune -o -type f -print | wc -l)" -eq 3 ] \
   || { echo "FAIL: other files under the save folder than the three receipts" >&2; status=1; }
+# The app's own folder holds the journal, which recorded the three filings.
+[ "$(grep -c '"kind":"filed"' "$work/receipts/.quillory/journal.jsonl" 2>/dev/null)" -eq 3 ] \
+  || { echo "FAIL: the journal did not record the three filings" >&2; status=1; }
 exit $status

@@ -58,6 +58,11 @@ protected:
         app->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
         ASSERT_TRUE(waitUntil([&] { return !app->home().state().saveFolder().path.isEmpty(); }));
+        // Opening the folder made its first journal: each PDF already there recorded as found.
+        ASSERT_TRUE(waitUntil([&] { return events().size() == 2; })) << events().size();
+        for (const journal::JournalEntry& entry : events()) {
+            ASSERT_EQ(entry.event.kind, journal::EventKind::Found);
+        }
     }
     void TearDown() override { app.reset(); }
 
@@ -124,6 +129,14 @@ protected:
 
     std::vector<journal::JournalEntry> events() {
         return journal::Journal(saveDir.path(), fileSystem).read().entries;
+    }
+    // The events after the first journal's "found" ones: what the user changed.
+    std::vector<journal::JournalEntry> changes() {
+        std::vector<journal::JournalEntry> entries = events();
+        std::erase_if(entries, [](const journal::JournalEntry& entry) {
+            return entry.event.kind == journal::EventKind::Found;
+        });
+        return entries;
     }
 
     QTemporaryDir saveDir;
@@ -221,10 +234,10 @@ TEST_F(CorrectionsScreenTest, theCorrectionFormChecksItsValuesAndRefilesOnConfir
     })) << files(*page).join(u' ').toStdString();
     EXPECT_TRUE(
         QFile::exists(saveDir.filePath(QStringLiteral("2024/04/20240402_1200_東京商店.pdf"))));
-    ASSERT_EQ(events().size(), 1u);
-    EXPECT_EQ(events()[0].event.kind, journal::EventKind::Corrected);
-    EXPECT_EQ(events()[0].event.reason, QStringLiteral("金額の誤り"));
-    EXPECT_EQ(events()[0].event.person, QStringLiteral("山田"));
+    ASSERT_EQ(changes().size(), 1u);
+    EXPECT_EQ(changes()[0].event.kind, journal::EventKind::Corrected);
+    EXPECT_EQ(changes()[0].event.reason, QStringLiteral("金額の誤り"));
+    EXPECT_EQ(changes()[0].event.person, QStringLiteral("山田"));
 }
 
 TEST_F(CorrectionsScreenTest, withdrawShowWithdrawnAndRestoreFromItsHistory) {
@@ -255,9 +268,11 @@ TEST_F(CorrectionsScreenTest, withdrawShowWithdrawnAndRestoreFromItsHistory) {
     QTest::mouseClick(page->historyButton(), Qt::LeftButton);
     auto* history = dialogOf<ReceiptHistoryDialog>(*page);
     ASSERT_NE(history, nullptr);
-    ASSERT_EQ(history->table()->rowCount(), 1);
-    EXPECT_EQ(history->table()->item(0, 1)->text(), QStringLiteral("取消"));
-    EXPECT_EQ(history->table()->item(0, 3)->text(), QStringLiteral("二重計上"));
+    // Found by the first journal, then withdrawn.
+    ASSERT_EQ(history->table()->rowCount(), 2);
+    EXPECT_EQ(history->table()->item(0, 1)->text(), QStringLiteral("発見"));
+    EXPECT_EQ(history->table()->item(1, 1)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(history->table()->item(1, 3)->text(), QStringLiteral("二重計上"));
     ASSERT_NE(history->restoreButton(), nullptr);
     QTest::mouseClick(history->restoreButton(), Qt::LeftButton);
     auto* again = dialogOf<ReasonDialog>(*page);
@@ -270,8 +285,8 @@ TEST_F(CorrectionsScreenTest, withdrawShowWithdrawnAndRestoreFromItsHistory) {
                                            QStringLiteral("20240320_500_B社.pdf")};
     })) << files(*page).join(u' ').toStdString();
     EXPECT_TRUE(QFile::exists(saveDir.filePath(QStringLiteral("2024/03/20240320_500_B社.pdf"))));
-    ASSERT_EQ(events().size(), 2u);
-    EXPECT_EQ(events()[1].event.kind, journal::EventKind::Restored);
+    ASSERT_EQ(changes().size(), 2u);
+    EXPECT_EQ(changes()[1].event.kind, journal::EventKind::Restored);
 }
 
 TEST_F(CorrectionsScreenTest, folderHistory_filtersExportsPrintsAndChecks) {
@@ -288,9 +303,17 @@ TEST_F(CorrectionsScreenTest, folderHistory_filtersExportsPrintsAndChecks) {
     auto* dialog = dialogOf<FolderHistoryDialog>(*page);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("訂正・取消の履歴"));
-    ASSERT_EQ(dialog->table()->rowCount(), 2);
-    EXPECT_EQ(dialog->table()->item(0, 1)->text(), QStringLiteral("訂正"));
-    EXPECT_EQ(dialog->table()->item(1, 1)->text(), QStringLiteral("取消"));
+    // The two files the first journal found, the correction and the withdrawal.
+    ASSERT_EQ(dialog->table()->rowCount(), 4);
+    QStringList kinds;
+    for (int row = 0; row < dialog->table()->rowCount(); ++row) {
+        kinds << dialog->table()->item(row, 1)->text();
+    }
+    QStringList expected{QStringLiteral("取消"), QStringLiteral("発見"), QStringLiteral("発見"),
+                         QStringLiteral("訂正")};
+    kinds.sort();
+    expected.sort();
+    EXPECT_EQ(kinds, expected);
     dialog->kindBox()->setCurrentIndex(dialog->kindBox()->findText(QStringLiteral("取消")));
     ASSERT_EQ(dialog->table()->rowCount(), 1);
     EXPECT_EQ(dialog->table()->item(0, 6)->text(), QStringLiteral("B社"));
@@ -308,8 +331,8 @@ TEST_F(CorrectionsScreenTest, folderHistory_filtersExportsPrintsAndChecks) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_EQ(bytes.count("\r\n"), 3);
-    EXPECT_EQ(bytes.count("\n"), 3);
+    EXPECT_EQ(bytes.count("\r\n"), 5);
+    EXPECT_EQ(bytes.count("\n"), 5);
 
     const QString pdf = outDir.filePath(QStringLiteral("history"));
     fakes.fileDialogs->saveAnswers.push_back(pdf);
