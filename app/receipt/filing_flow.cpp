@@ -197,8 +197,8 @@ QCoro::Task<void> FilingFlow::completeFiling(filing::FiledReceipt filed, QString
     platform::logFailures(resetAfterFiling(generation));
     // The journal records the filing; a failure is said and kept for the next start.
     const QString journalFailure = co_await journal::recordFiled(
-        journal::filingFacts(filed.target, filed.source, numbers.value(0)), *platform_.preferences,
-        filing_.fileSystem());
+        journal::filingFacts(filed.target, filed.source, filed.registrationNumber, filed.taxes),
+        *platform_.preferences, filing_.fileSystem());
     if (self && !journalFailure.isEmpty()) {
         showFilingError(journalFailure, false);
     }

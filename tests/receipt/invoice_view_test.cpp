@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -347,7 +351,7 @@ TEST_F(InvoiceViewTest, anEditedAmount_isCheckedAgainstTheTaxes) {
     EXPECT_TRUE(taxMarks().isEmpty());
 }
 
-TEST_F(InvoiceViewTest, aFiling_keepsTheFirstValidNumberAndTheTaxesInTheIndex) {
+TEST_F(InvoiceViewTest, aFiling_keepsTheFirstValidNumberAndTheTaxesInTheIndexAndTheJournal) {
     pick(receipt(QStringLiteral("a.pdf"),
                  QStringLiteral("請求書\n2024年3月15日\n登録番号 %1\n%2\n"
                                 "10%対象 ¥1,000 消費税 ¥100\n8%対象 ¥500 消費税 ¥40\n"
@@ -369,6 +373,30 @@ TEST_F(InvoiceViewTest, aFiling_keepsTheFirstValidNumberAndTheTaxesInTheIndex) {
     EXPECT_EQ(filed->fileName(), QStringLiteral("20240315_1640_Amazon.pdf"));
     EXPECT_EQ(filed->registrationNumber, test::kCorporation);
     EXPECT_EQ(filed->taxes, (QList<reading::RateTax>{{10, 1000, 100, false}, {8, 500, 40, false}}));
+
+    // The journal keeps them too, since the file's name can't: the valid number, not the
+    // misprinted one printed before it.
+    QJsonObject after;
+    ASSERT_TRUE(waitUntil([&] {
+        QFile journal(saveDir.filePath(QStringLiteral(".quillory/journal.jsonl")));
+        if (!journal.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        for (const QByteArray& line : journal.readAll().split('\n')) {
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            if (event.value(QStringLiteral("kind")).toString() == QStringLiteral("filed")) {
+                after = event.value(QStringLiteral("after")).toObject();
+            }
+        }
+        return !after.isEmpty();
+    }));
+    EXPECT_EQ(after.value(QStringLiteral("registrationNumber")).toString(), test::kCorporation);
+    const QJsonArray taxes = after.value(QStringLiteral("taxes")).toArray();
+    ASSERT_EQ(taxes.size(), 2);
+    EXPECT_EQ(taxes[0].toObject().value(QStringLiteral("rate")).toInt(), 10);
+    EXPECT_EQ(taxes[0].toObject().value(QStringLiteral("tax")).toInt(), 100);
+    EXPECT_EQ(taxes[1].toObject().value(QStringLiteral("rate")).toInt(), 8);
+    EXPECT_EQ(taxes[1].toObject().value(QStringLiteral("base")).toInt(), 500);
 }
 
 }  // namespace
