@@ -366,61 +366,45 @@ void SearchScreenState::changeDone(const QString& done, const QString& journalPr
 QCoro::Task<bool> SearchScreenState::correctEntry(archive::IndexEntry entry,
                                                   filing::ReceiptNameValues values,
                                                   QString reason) {
-    QPointer<SearchScreenState> self(this);
-    const ReceiptChangeContext context{folder_, services_.fileSystem, services_.archive,
-                                       &services_.platform};
-    ReceiptChanged changed;
-    try {
-        changed = co_await correctReceipt(context, entry, values, reason);
-    } catch (const std::exception& error) {
-        if (self) {
-            showMessage(QStringLiteral("訂正できませんでした: ") + platform::errorText(error),
-                        std::chrono::seconds(6));
-        }
-        co_return false;
-    }
-    if (self) {
-        changeDone(QStringLiteral("訂正しました: ") + changed.path, changed.journalProblem);
-    }
-    co_return true;
+    return finishChange(
+        correctReceipt(changeContext(), std::move(entry), std::move(values), std::move(reason)),
+        QStringLiteral("訂正できませんでした: "), QStringLiteral("訂正しました: "));
 }
 
 QCoro::Task<bool> SearchScreenState::withdrawEntry(archive::IndexEntry entry, QString reason) {
-    QPointer<SearchScreenState> self(this);
-    const ReceiptChangeContext context{folder_, services_.fileSystem, services_.archive,
-                                       &services_.platform};
-    ReceiptChanged changed;
-    try {
-        changed = co_await withdrawReceipt(context, entry, reason);
-    } catch (const std::exception& error) {
-        if (self) {
-            showMessage(QStringLiteral("取消できませんでした: ") + platform::errorText(error),
-                        std::chrono::seconds(6));
-        }
-        co_return false;
-    }
-    if (self) {
-        changeDone(QStringLiteral("取消しました: ") + entry.fileName(), changed.journalProblem);
-    }
-    co_return true;
+    const QString name = entry.fileName();
+    return finishChange(withdrawReceipt(changeContext(), std::move(entry), std::move(reason)),
+                        QStringLiteral("取消できませんでした: "), QStringLiteral("取消しました: "),
+                        name);
 }
 
 QCoro::Task<bool> SearchScreenState::restoreEntry(archive::IndexEntry entry, QString reason) {
+    return finishChange(restoreReceipt(changeContext(), std::move(entry), std::move(reason)),
+                        QStringLiteral("元に戻せませんでした: "),
+                        QStringLiteral("元に戻しました: "));
+}
+
+ReceiptChangeContext SearchScreenState::changeContext() const {
+    return ReceiptChangeContext{folder_, services_.fileSystem, services_.archive,
+                                &services_.platform};
+}
+
+QCoro::Task<bool> SearchScreenState::finishChange(QCoro::Task<ReceiptChanged> change,
+                                                  QString failedText, QString doneText,
+                                                  QString shownName) {
     QPointer<SearchScreenState> self(this);
-    const ReceiptChangeContext context{folder_, services_.fileSystem, services_.archive,
-                                       &services_.platform};
     ReceiptChanged changed;
     try {
-        changed = co_await restoreReceipt(context, entry, reason);
+        changed = co_await std::move(change);
     } catch (const std::exception& error) {
         if (self) {
-            showMessage(QStringLiteral("元に戻せませんでした: ") + platform::errorText(error),
-                        std::chrono::seconds(6));
+            showMessage(failedText + platform::errorText(error), std::chrono::seconds(6));
         }
         co_return false;
     }
     if (self) {
-        changeDone(QStringLiteral("元に戻しました: ") + changed.path, changed.journalProblem);
+        changeDone(doneText + (shownName.isEmpty() ? changed.path : shownName),
+                   changed.journalProblem);
     }
     co_return true;
 }

@@ -9,6 +9,7 @@
 #include "filing/receipt_relocation.h"
 #include "journal/journal.h"
 #include "platform/platform.h"
+#include "receipt_changes.h"
 #include "ui/message_bar.h"
 #include "ui/text_field_controller.h"
 
@@ -139,6 +140,11 @@ private:
     void showMessage(const QString& text, std::chrono::milliseconds duration);
     // Ends a change: the bar for its outcome, then the results searched again.
     void changeDone(const QString& done, const QString& journalProblem);
+    ReceiptChangeContext changeContext() const;
+    // Awaits a correction, withdrawal or restore and says how it ended: `failedText` with the
+    // error, or `doneText` with `shownName` (the new path when empty).
+    QCoro::Task<bool> finishChange(QCoro::Task<ReceiptChanged> change, QString failedText,
+                                   QString doneText, QString shownName = {});
 
     SearchServices services_;
     filing::FilingService filing_;
